@@ -1,0 +1,58 @@
+// A picture of W x H pixels, 32 bits each, in the native DIB order: 0x00RRGGBB per
+// pixel, rows from top to bottom. The API speaks COLORREF (0x00BBGGRR) as the GDI does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace canvas {
+
+// COLORREF: red in the low byte, then green, then blue.
+using Colour = std::uint32_t;
+
+constexpr std::uint32_t ToNative(Colour c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr Colour FromNative(std::uint32_t p) {
+  return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, Colour fill = 0xFFFFFF);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Native pixels (0x00RRGGBB), row y starts at Row(y).
+  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
+  std::uint32_t* Data() { return pixels_.data(); }
+  const std::uint32_t* Data() const { return pixels_.data(); }
+
+  // COLORREF of one pixel; (x, y) must lie inside.
+  Colour Pixel(int x, int y) const { return FromNative(Row(y)[x]); }
+  void SetPixel(int x, int y, Colour c) { Row(y)[x] = ToNative(c); }
+
+  void Fill(Colour c);
+  bool operator==(const Bitmap& other) const = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// BMP files: reads 24- and 32-bit uncompressed (bottom-up or top-down), writes 24-bit.
+// On failure they return false and put a reason into *error (when given).
+bool ReadBmp(const std::string& path, Bitmap& out, std::string* error = nullptr);
+bool WriteBmp(const std::string& path, const Bitmap& bitmap, std::string* error = nullptr);
+// The 24-bit BMP file image of a bitmap, byte for byte as WriteBmp writes it.
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap);
+
+}  // namespace canvas

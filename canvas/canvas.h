@@ -1,0 +1,128 @@
+// The drawing interface every fade draws through, with the pen and brush state it keeps
+// between operations. BitmapCanvas draws with the Windows GDI pixel rules; RecordingCanvas
+// (canvas/script.h) writes the operations as a canvas script.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "canvas/bitmap.h"
+
+namespace canvas {
+
+struct Point {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Left/top inclusive, right/bottom exclusive, as the GDI takes rectangles.
+struct Rect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  bool operator==(const Rect&) const = default;
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+struct Pen {
+  Colour colour = 0x000000;
+  int width = 1;
+};
+
+struct Brush {
+  Colour colour = 0xFFFFFF;
+  bool clear = false;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  const Pen& pen() const { return pen_; }
+  const Brush& brush() const { return brush_; }
+
+  void SetPenColour(Colour c) {
+    pen_.colour = c;
+    OnSetPenColour(c);
+  }
+  void SetPenWidth(int w) {
+    pen_.width = w;
+    OnSetPenWidth(w);
+  }
+  // Taking a brush colour also makes a clear brush solid again.
+  void SetBrushColour(Colour c) {
+    brush_.colour = c;
+    brush_.clear = false;
+    OnSetBrushColour(c);
+  }
+  void SetBrushClear() {
+    brush_.clear = true;
+    OnSetBrushClear();
+  }
+
+  void FillRect(const Rect& r) { DoFillRect(r); }
+  void FrameRect(const Rect& r) { DoFrameRect(r); }
+  void Polyline(std::span<const Point> pts) { DoPolyline(pts); }
+  void Polyline(std::initializer_list<Point> pts) { DoPolyline({pts.begin(), pts.size()}); }
+  void Polygon(std::span<const Point> pts) { DoPolygon(pts); }
+  void Polygon(std::initializer_list<Point> pts) { DoPolygon({pts.begin(), pts.size()}); }
+  void Rectangle(const Rect& r) { DoRectangle(r); }
+  void Ellipse(const Rect& r) { DoEllipse(r); }
+  void SetPixel(std::int32_t x, std::int32_t y, Colour c) { DoSetPixel(x, y, c); }
+  // Stretch copy within the surface; a destination with left > right or top > bottom mirrors.
+  void CopyRect(const Rect& dest, const Rect& src) { DoCopyRect(dest, src); }
+
+ protected:
+  virtual void OnSetPenColour(Colour) {}
+  virtual void OnSetPenWidth(int) {}
+  virtual void OnSetBrushColour(Colour) {}
+  virtual void OnSetBrushClear() {}
+
+  virtual void DoFillRect(const Rect& r) = 0;
+  virtual void DoFrameRect(const Rect& r) = 0;
+  virtual void DoPolyline(std::span<const Point> pts) = 0;
+  virtual void DoPolygon(std::span<const Point> pts) = 0;
+  virtual void DoRectangle(const Rect& r) = 0;
+  virtual void DoEllipse(const Rect& r) = 0;
+  virtual void DoSetPixel(std::int32_t x, std::int32_t y, Colour c) = 0;
+  virtual void DoCopyRect(const Rect& dest, const Rect& src) = 0;
+
+  Pen pen_;
+  Brush brush_;
+};
+
+// Draws on a Bitmap it does not own, with the GDI's pixel rules. Every operation clips to
+// the bitmap; coordinates anywhere in the 32-bit range are legal.
+class BitmapCanvas : public Canvas {
+ public:
+  explicit BitmapCanvas(Bitmap& target) : bitmap_(&target) {}
+
+  Bitmap& bitmap() { return *bitmap_; }
+  const Bitmap& bitmap() const { return *bitmap_; }
+
+  // The union of the pixels touched since the last call (empty when none), then resets it.
+  Rect TakeDirty();
+  const Rect& dirty() const { return dirty_; }
+
+ protected:
+  void DoFillRect(const Rect& r) override;
+  void DoFrameRect(const Rect& r) override;
+  void DoPolyline(std::span<const Point> pts) override;
+  void DoPolygon(std::span<const Point> pts) override;
+  void DoRectangle(const Rect& r) override;
+  void DoEllipse(const Rect& r) override;
+  void DoSetPixel(std::int32_t x, std::int32_t y, Colour c) override;
+  void DoCopyRect(const Rect& dest, const Rect& src) override;
+
+  // Grows the dirty rectangle by r (already clipped to the bitmap).
+  void Touch(const Rect& r);
+
+ private:
+  Bitmap* bitmap_;
+  Rect dirty_{};
+};
+
+}  // namespace canvas

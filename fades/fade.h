@@ -1,0 +1,71 @@
+// The fade contract: the catalogue, the run geometry, and the three operations of every fade
+// (full-screen set-up, full-screen step k, thumbnail frame f), selected by fade number.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+
+namespace fades {
+
+constexpr int kFadeCount = 23;
+constexpr int kTestPattern = 99;
+constexpr int kThumbnailWidth = 96;
+constexpr int kThumbnailHeight = 72;
+constexpr int kThumbnailFrames = 24;
+constexpr canvas::Colour kThumbnailBackground = 0xFFC000;
+
+// The drawing area and its derived sizes (a div b truncates toward zero).
+struct Geometry {
+  int W = 0, H = 0;
+  int hw = 0, hh = 0, qw = 0, qh = 0, ew = 0, eh = 0;
+  static Geometry Of(int width, int height);
+  static Geometry Thumbnail() { return Of(kThumbnailWidth, kThumbnailHeight); }
+};
+
+// Per-run values that a set-up prepares (fades 8, 9 and 23); empty for the others.
+struct RunState {
+  int count = 0;            // fade 8: column count C; fade 9: row count R
+  int bar_size = 0;         // fade 8: column width; fade 9: row height
+  int offset = 0;           // fade 8: left offset; fade 9: top offset
+  std::vector<int> delays;  // fades 8, 9: the bar delay table after the shuffle
+  int hx = 0, cw = 0, hy = 0, ch = 0;  // fade 23: room width, wall, room height, wall
+};
+
+// Uniform random integer 0 .. n - 1, drawn from the process's one generator.
+using RandomBelow = std::function<int(int n)>;
+
+// One full-screen run of a fade.
+struct Run {
+  int fade = 0;
+  Geometry g;
+  int N = 1;  // step count, at least 1; steps are k = 0 .. N - 1
+  RunState state;
+};
+
+// Full-screen set-up for fade `fade` on a width x height screen. Fades 8 and 9 draw their
+// random numbers here. Unknown fade numbers get N = 1; the test pattern 99 gets N = 2001
+// (its drawing belongs to the screensaver window, Step draws nothing for it).
+Run SetUp(int fade, int width, int height, const RandomBelow& random);
+
+// Draws step k (0 .. N - 1) of the run onto the screen copy.
+void Step(const Run& run, int k, canvas::Canvas& c);
+
+// Draws frame f (1 .. 24) of fade n into a thumbnail surface (top-left 96 x 72), after
+// taking `colour` as brush and pen colour.
+void ThumbnailFrame(int n, int f, canvas::Colour colour, canvas::Canvas& c);
+
+// Frame 0: background colour taken as brush and pen colour, then (0, 0, 96, 72) filled.
+void ThumbnailClear(canvas::Canvas& c);
+
+// The check-box caption of a fade, UTF-8 ("Raute" for numbers without a label of their own).
+std::string Label(int fade);
+
+// The fade shown in grid cell i (1 .. 23), read from the grid order string.
+int GridFade(int cell);
+constexpr int kGridCells = 23;
+constexpr int kGridColumns = 6;
+
+}  // namespace fades

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds Tunkel and runs every test:
+#   1. the Windows build (mingw-w64): the GDI reference tool and the Windows program;
+#   2. the native build (GCC): unit, GDI conformance and end-to-end tests;
+#   3. the same tests built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   4. the unit tests built for Windows, run under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/deps.sh
+jobs=$(nproc)
+source scripts/wine-env.sh
+tunkel_wine_start
+trap tunkel_wine_stop EXIT
+
+win_tests=OFF
+if [[ -x scripts/build-gtest-mingw.sh ]]; then
+  bash scripts/build-gtest-mingw.sh "$root/build-win-gtest"
+  win_tests=ON
+fi
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DTUNKEL_QT=OFF -DTUNKEL_BENCH=OFF -DTUNKEL_TESTS=$win_tests \
+  -DGTest_DIR="$root/build-win-gtest/prefix/lib/cmake/GTest" >/dev/null
+cmake --build build-win -j "$jobs"
+
+gdi_replay="$root/build-win/tools/gdi-replay/gdi-replay.exe"
+cmake -S . -B build -DTUNKEL_GDI_REPLAY="$gdi_replay" -DTUNKEL_WINDOWS_BUILD="$root/build-win" >/dev/null
+cmake --build build -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -DTUNKEL_SANITIZE=ON -DTUNKEL_BENCH=OFF \
+  -DTUNKEL_GDI_REPLAY="$gdi_replay" -DTUNKEL_WINDOWS_BUILD="$root/build-win" >/dev/null
+cmake --build build-asan -j "$jobs"
+
+status=0
+if [[ $win_tests == ON ]]; then
+  echo "== Windows unit tests under Wine"
+  ctest --test-dir build-win --output-on-failure -j "$jobs" -L unit || status=1
+fi
+echo "== Sanitizer build (Clang, ASan + UBSan)"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow || status=1
+echo "== Native build (GCC)"
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+exit $status
