@@ -106,6 +106,8 @@ class BitmapCanvas : public Canvas {
   // The union of the pixels touched since the last call (empty when none), then resets it.
   Rect TakeDirty();
   const Rect& dirty() const { return dirty_; }
+  // Marks the whole bitmap as touched (a new or replaced picture).
+  void MarkAllDirty() { dirty_ = {0, 0, bitmap_->Width(), bitmap_->Height()}; }
 
  protected:
   void DoFillRect(const Rect& r) override;

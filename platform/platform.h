@@ -1,0 +1,308 @@
+// The small layer that stands in for the desktop toolkit: just what the two windows need.
+// Every backend (headless, Qt, Win32) maps each control 1:1 onto a native one. Texts are
+// UTF-8; colours are COLORREF (0x00BBGGRR); sizes and positions are physical pixels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "canvas/canvas.h"
+
+namespace platform {
+
+// Key codes are the Windows virtual-key codes on every backend.
+namespace key {
+constexpr int kBack = 8, kTab = 9, kReturn = 13, kShift = 16, kControl = 17, kMenu = 18,
+              kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+// Letters are their upper-case ASCII codes ('A' = 65 .. 'Z' = 90), digits '0' .. '9'.
+}  // namespace key
+
+enum class MouseButton { kLeft, kRight, kMiddle };
+
+// Modifier keys and mouse buttons held during an event.
+struct ShiftState {
+  bool shift = false, ctrl = false, alt = false;
+  bool left = false, right = false, middle = false;
+  // Exactly Ctrl + Alt + Shift among the modifier keys (buttons not looked at).
+  bool OnlyCtrlAltShift() const { return shift && ctrl && alt; }
+  bool operator==(const ShiftState&) const = default;
+};
+
+struct Bounds {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Bounds&) const = default;
+};
+
+struct TextSize {
+  int width = 0, height = 0;
+};
+
+// A font as the windows ask for it: face, character height in pixels (the toolkit's
+// negative font height; 11 = 8 point at 96 dpi), bold, colour.
+struct Font {
+  std::string face = "MS Sans Serif";
+  int height = 11;
+  bool bold = false;
+  canvas::Colour colour = 0x000000;
+  bool operator==(const Font&) const = default;
+};
+
+// A colour that means "the platform's default" (button face for windows and panels).
+constexpr canvas::Colour kDefaultColour = 0xFF000000u;
+
+class Control;
+using ClickHandler = std::function<void(Control& sender)>;
+using MouseHandler =
+    std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)>;
+using MouseMoveHandler = std::function<void(Control& sender, ShiftState shift, int x, int y)>;
+
+enum class ControlKind { kLabel, kButton, kCheckBox, kPanel, kBevel, kShape, kImage };
+
+// Common to every control. Bounds are relative to the parent (window client area or panel).
+class Control {
+ public:
+  virtual ~Control() = default;
+
+  virtual ControlKind Kind() const = 0;
+  const std::string& Name() const { return name_; }
+
+  virtual void SetBounds(const Bounds& b) = 0;
+  virtual Bounds GetBounds() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool IsVisible() const = 0;
+  // Caption of labels, buttons, check boxes and panels.
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetFont(const Font& font) = 0;
+  virtual Font GetFont() const = 0;
+  // Background colour (kDefaultColour: the platform's).
+  virtual void SetColour(canvas::Colour colour) = 0;
+  virtual void SetTabStop(bool on) = 0;
+  virtual bool TabStop() const = 0;
+  // Paints the control now instead of at the next message pass.
+  virtual void Repaint() = 0;
+
+  int tag = 0;
+  ClickHandler on_click;
+  MouseHandler on_mouse_down;
+  MouseHandler on_mouse_up;
+  MouseMoveHandler on_mouse_move;
+
+ protected:
+  explicit Control(std::string name) : name_(std::move(name)) {}
+
+ private:
+  std::string name_;
+};
+
+enum class Alignment { kLeft, kRight, kCenter };
+
+class Label : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kLabel; }
+  virtual void SetAlignment(Alignment a) = 0;
+  // Auto size: the label takes the size of its text, keeping its right edge when
+  // right-aligned and its left edge otherwise.
+  virtual void SetAutoSize(bool on) = 0;
+  virtual void SetWordWrap(bool on) = 0;
+  virtual void SetTransparent(bool on) = 0;
+
+ protected:
+  using Control::Control;
+};
+
+class Button : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kButton; }
+  // The default button is pressed by Enter.
+  virtual void SetDefault(bool on) = 0;
+  virtual void SetWordWrap(bool on) = 0;
+
+ protected:
+  using Control::Control;
+};
+
+class CheckBox : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kCheckBox; }
+  virtual void SetChecked(bool on) = 0;
+  virtual bool Checked() const = 0;
+  virtual void SetWordWrap(bool on) = 0;
+
+ protected:
+  using Control::Control;
+};
+
+// A panel can hold child controls (created with it as parent) and take the focus.
+class Panel : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kPanel; }
+
+ protected:
+  using Control::Control;
+};
+
+// A bevel drawn as a horizontal rule along its bottom edge.
+class Bevel : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kBevel; }
+
+ protected:
+  using Control::Control;
+};
+
+// A filled rectangle shape (brush and pen colour both SetColour's).
+class Shape : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kShape; }
+
+ protected:
+  using Control::Control;
+};
+
+// Shows a Bitmap at its top-left corner. Drawing goes through Canvas(); the backend presents
+// only the canvas's dirty rectangle, at the next message pass or on Repaint().
+class Image : public Control {
+ public:
+  ControlKind Kind() const override { return ControlKind::kImage; }
+
+  canvas::Bitmap& Picture() { return picture_; }
+  const canvas::Bitmap& Picture() const { return picture_; }
+  canvas::BitmapCanvas& Canvas() { return canvas_; }
+  // A new picture of w x h, all white; the canvas keeps its pen and brush. Everything dirty.
+  void SetPictureSize(int w, int h) {
+    picture_ = canvas::Bitmap(w, h);
+    canvas_.MarkAllDirty();
+  }
+  // Replaces the picture by a copy of `b` (same rules as SetPictureSize).
+  void AssignPicture(const canvas::Bitmap& b) {
+    picture_ = b;
+    canvas_.MarkAllDirty();
+  }
+
+ protected:
+  using Control::Control;
+
+ private:
+  canvas::Bitmap picture_;
+  canvas::BitmapCanvas canvas_{picture_};
+};
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetInterval(int ms) = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  std::function<void()> on_timer;
+};
+
+enum class WindowKind {
+  // Fixed single border, system menu and minimize only, centred on the screen when shown.
+  kSettings,
+  // No border, stays on top of all windows, left out of the task bar.
+  kScreensaver,
+};
+
+// A top-level window (a form) that owns its controls and timers. Key preview: on_key_down
+// sees every key before the focused control.
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual WindowKind Kind() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual std::string Caption() const = 0;
+  // Outer bounds on the screen (for the borderless screensaver window: the client area).
+  virtual void SetBounds(const Bounds& b) = 0;
+  virtual Bounds GetBounds() const = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual TextSize ClientSize() const = 0;
+  virtual void SetFont(const Font& font) = 0;
+  virtual Font GetFont() const = 0;
+  virtual void SetColour(canvas::Colour colour) = 0;
+  virtual void Show() = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void SetDoubleBuffered(bool on) = 0;
+
+  // Controls; parent nullptr = the window's client area, otherwise a panel of this window.
+  // The window owns them; the pointers stay valid for the window's life.
+  virtual Label* CreateLabel(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual Button* CreateButton(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual CheckBox* CreateCheckBox(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual Panel* CreatePanel(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual Bevel* CreateBevel(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual Shape* CreateShape(const std::string& name, Panel* parent = nullptr) = 0;
+  // A new image is 105 x 105 with a 105 x 105 white picture, as the toolkit makes it.
+  virtual Image* CreateImage(const std::string& name, Panel* parent = nullptr) = 0;
+  virtual Timer* CreateTimer(const std::string& name) = 0;
+
+  // Width and height of a text in a font, as this window draws it.
+  virtual TextSize MeasureText(const Font& font, const std::string& text) const = 0;
+
+  // Focus: whether the window can take it now (visible, enabled), and moving it.
+  virtual bool CanFocus() const = 0;
+  virtual void SetFocus(Control& control) = 0;
+
+  std::function<void(int key, ShiftState shift)> on_key_down;
+  MouseMoveHandler on_mouse_move;
+  // Closing from the title bar; the application then terminates (it is the main window).
+  std::function<void()> on_close;
+};
+
+// The application object plus screen and system services.
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  // --- message loop
+  // Lets all pending messages run once (input, timers, paints), then returns.
+  virtual void ProcessMessages() = 0;
+  // Blocks until a message is pending or timeout_ms passed (negative: no limit), without
+  // running it; the caller then calls ProcessMessages. Returns at once when terminated.
+  virtual void WaitMessage(int timeout_ms) = 0;
+  // Runs the message loop until Terminate; returns at once if already terminated.
+  virtual void Run() = 0;
+  virtual void Terminate() = 0;
+  virtual bool Terminated() const = 0;
+  virtual void BringToFront() = 0;
+
+  // --- time
+  // Local wall-clock time as days since 1899-12-30 00:00, with the time of day as fraction.
+  virtual double Now() = 0;
+  virtual void Sleep(int ms) = 0;
+
+  // --- windows: the first window created is the main window.
+  virtual std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) = 0;
+
+  // --- screen
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+  // Copies the primary screen (W x H from its top-left) into `out`, which has that size.
+  // Returns false and leaves `out` unchanged when the platform cannot copy the screen.
+  virtual bool CopyScreen(canvas::Bitmap& out) = 0;
+
+  // --- system
+  // Keeps the program out of the task bar and the task switcher.
+  virtual void HideFromTaskBar() = 0;
+  // Asks the system to put the monitor into low power.
+  virtual void MonitorLowPower() = 0;
+  virtual void Beep(int frequency_hz, int duration_ms) = 0;
+  // Task-modal message box with the information icon and an OK button.
+  virtual void InfoBox(const std::string& caption, const std::string& text) = 0;
+  // The platform's standard error message for an error that reached the top.
+  virtual void ErrorBox(const std::string& text) = 0;
+
+  // --- files
+  // Full path of the running program file (as the system reports it).
+  virtual std::string ProgramFile() = 0;
+  // The user's own config folder for this program (Linux $XDG_CONFIG_HOME/tunkel,
+  // Windows %APPDATA%\Tunkel); it may not exist yet.
+  virtual std::string UserConfigFolder() = 0;
+  // Where the thumbnail sheet is exported to.
+  virtual std::string SheetPath() = 0;
+};
+
+}  // namespace platform
