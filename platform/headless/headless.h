@@ -1,0 +1,114 @@
+// The deterministic in-memory backend: a virtual clock that moves only while the program
+// waits, sleeps or lets messages run; input scripted at virtual times; every window and
+// control inspectable by name; a record of the system calls the program made.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::headless {
+
+// One system call the program made, at a virtual time.
+struct Call {
+  std::string what;    // "monitor_low_power", "beep", "info_box", "error_box", "terminate",
+                       // "hide_from_task_bar", "bring_to_front", "copy_screen"
+  std::int64_t at_ms;  // virtual clock
+  std::string detail;  // "300,1000" for a beep, caption + "\n" + text for an info box, ...
+};
+
+class HeadlessApp : public Application {
+ public:
+  explicit HeadlessApp(int screen_width = 1024, int screen_height = 768);
+  ~HeadlessApp() override;
+
+  // --- virtual clock
+  // Milliseconds since the clock started (0 at construction).
+  std::int64_t NowMs() const;
+  // The local time (days since 1899-12-30) that clock 0 stands for; default 2026-12-17 09:30.
+  void SetStartTime(double days);
+  // Virtual time each ProcessMessages call costs (default 0): models a slow machine.
+  void SetMessagePassCost(int ms);
+
+  // --- scripted input, delivered by the first ProcessMessages at or after `ms`.
+  // Keys go to the active (last shown, still alive) window's on_key_down; the target of a
+  // mouse event is a control name, or "" for the active window itself.
+  void KeyAt(std::int64_t ms, int key, ShiftState shift = {});
+  void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "");
+  void MouseDownAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
+                   int y = 1);
+  void MouseUpAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
+                 int y = 1);
+  // A click on a button or check box (a check box toggles first, then on_click runs).
+  void ClickAt(std::int64_t ms, const std::string& target);
+  // Closing the active window from its title bar.
+  void CloseAt(std::int64_t ms);
+  // Any test action at a virtual time, run as a message.
+  void At(std::int64_t ms, std::function<void()> action);
+
+  // --- inspection
+  // The control of that name in any live window (nullptr when none).
+  Control* Find(const std::string& name) const;
+  template <class T>
+  T* Get(const std::string& name) const {
+    return dynamic_cast<T*>(Find(name));
+  }
+  // The live window of that name (nullptr when none), and the active one.
+  Window* FindWindow(const std::string& name) const;
+  Window* ActiveWindow() const;
+  Window* Focused() const;
+  Control* FocusedControl() const;
+  // Timers of live windows by name.
+  Timer* FindTimer(const std::string& name) const;
+  const std::vector<Call>& Calls() const;
+  std::vector<Call> CallsOf(const std::string& what) const;
+  // ProcessMessages calls that found nothing to deliver, and WaitMessage calls.
+  std::int64_t IdlePasses() const;
+  std::int64_t Waits() const;
+
+  // --- environment
+  // Screen contents for CopyScreen (default: a gradient of the screen size).
+  void SetScreenPicture(const canvas::Bitmap& picture);
+  void SetCopyScreenFails(bool fails);
+  void SetProgramFile(const std::string& path);
+  void SetUserConfigFolder(const std::string& path);
+  void SetSheetPath(const std::string& path);
+  // Text measure of this backend: every character (UTF-8 code point) is
+  // (height * 6 + 10) / 11 pixels wide, one more when bold; the height is height + 2.
+  static TextSize Measure(const Font& font, const std::string& text);
+
+  // --- Application
+  void ProcessMessages() override;
+  // Moves the clock to the next scheduled message or timer tick, or by timeout_ms, whichever
+  // comes first. Waiting without limit when nothing is scheduled is a test error: it throws
+  // std::logic_error instead of hanging.
+  void WaitMessage(int timeout_ms) override;
+  void Run() override;
+  void Terminate() override;
+  bool Terminated() const override;
+  void BringToFront() override;
+  double Now() override;
+  void Sleep(int ms) override;
+  std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  bool CopyScreen(canvas::Bitmap& out) override;
+  void HideFromTaskBar() override;
+  void MonitorLowPower() override;
+  void Beep(int frequency_hz, int duration_ms) override;
+  void InfoBox(const std::string& caption, const std::string& text) override;
+  void ErrorBox(const std::string& text) override;
+  std::string ProgramFile() override;
+  std::string UserConfigFolder() override;
+  std::string SheetPath() override;
+
+  struct State;  // implementation detail, shared with the headless windows
+
+ private:
+  State* state_;
+};
+
+}  // namespace platform::headless
