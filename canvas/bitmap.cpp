@@ -1,0 +1,129 @@
+#include "canvas/bitmap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace canvas {
+
+Bitmap::Bitmap(int width, int height, Colour fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, ToNative(fill)) {}
+
+void Bitmap::Fill(Colour c) {
+  std::fill(pixels_.begin(), pixels_.end(), ToNative(c));
+}
+
+namespace {
+
+constexpr std::size_t kFileHeader = 14;
+constexpr std::size_t kInfoHeader = 40;
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  out[at] = v & 0xFF;
+  out[at + 1] = (v >> 8) & 0xFF;
+}
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xFF;
+}
+std::uint32_t Get16(const std::vector<std::uint8_t>& in, std::size_t at) {
+  return in[at] | (in[at + 1] << 8);
+}
+std::uint32_t Get32(const std::vector<std::uint8_t>& in, std::size_t at) {
+  return in[at] | (in[at + 1] << 8) | (in[at + 2] << 16) |
+         (static_cast<std::uint32_t>(in[at + 3]) << 24);
+}
+
+bool Fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap) {
+  const std::size_t w = bitmap.Width(), h = bitmap.Height();
+  const std::size_t stride = (w * 3 + 3) & ~std::size_t{3};
+  const std::size_t offset = kFileHeader + kInfoHeader;
+  std::vector<std::uint8_t> out(offset + stride * h, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, static_cast<std::uint32_t>(out.size()));
+  Put32(out, 10, static_cast<std::uint32_t>(offset));
+  Put32(out, 14, kInfoHeader);
+  Put32(out, 18, static_cast<std::uint32_t>(w));
+  Put32(out, 22, static_cast<std::uint32_t>(h));  // positive: bottom-up rows
+  Put16(out, 26, 1);                              // planes
+  Put16(out, 28, 24);                             // bits per pixel
+  Put32(out, 30, 0);                              // BI_RGB
+  Put32(out, 34, static_cast<std::uint32_t>(stride * h));
+  Put32(out, 38, 2835);  // 72 dpi
+  Put32(out, 42, 2835);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint32_t* row = bitmap.Row(static_cast<int>(h - 1 - y));
+    std::uint8_t* dst = out.data() + offset + y * stride;
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      dst[3 * x] = p & 0xFF;              // blue
+      dst[3 * x + 1] = (p >> 8) & 0xFF;   // green
+      dst[3 * x + 2] = (p >> 16) & 0xFF;  // red
+    }
+  }
+  return out;
+}
+
+bool WriteBmp(const std::string& path, const Bitmap& bitmap, std::string* error) {
+  const std::vector<std::uint8_t> bytes = EncodeBmp(bitmap);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return Fail(error, "cannot create " + path);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  if (!f) return Fail(error, "cannot write " + path);
+  return true;
+}
+
+bool ReadBmp(const std::string& path, Bitmap& out, std::string* error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return Fail(error, "cannot open " + path);
+  std::vector<std::uint8_t> in((std::istreambuf_iterator<char>(f)),
+                               std::istreambuf_iterator<char>());
+  if (in.size() < kFileHeader + kInfoHeader || in[0] != 'B' || in[1] != 'M')
+    return Fail(error, path + " is not a BMP file");
+  const std::uint32_t offset = Get32(in, 10);
+  const std::uint32_t header = Get32(in, 14);
+  if (header < kInfoHeader) return Fail(error, path + ": unsupported BMP header");
+  const std::int32_t w = static_cast<std::int32_t>(Get32(in, 18));
+  const std::int32_t h_raw = static_cast<std::int32_t>(Get32(in, 22));
+  const std::uint32_t bpp = Get16(in, 28);
+  const std::uint32_t compression = Get32(in, 30);
+  if (bpp != 24 && bpp != 32) return Fail(error, path + ": only 24- and 32-bit BMP files are read");
+  // BI_RGB, or BI_BITFIELDS with the standard masks of a 32-bit DIB.
+  if (compression != 0 && !(compression == 3 && bpp == 32))
+    return Fail(error, path + ": compressed BMP files are not read");
+  if (w <= 0 || h_raw == 0 || h_raw == INT32_MIN || w > 65536 || std::abs(h_raw) > 65536)
+    return Fail(error, path + ": bad BMP size");
+  const bool top_down = h_raw < 0;
+  const std::size_t h =
+      static_cast<std::size_t>(top_down ? -static_cast<std::int64_t>(h_raw) : h_raw);
+  const std::size_t bytes_pp = bpp / 8;
+  const std::size_t stride = (static_cast<std::size_t>(w) * bytes_pp + 3) & ~std::size_t{3};
+  if (offset > in.size() || (in.size() - offset) / stride < h)
+    return Fail(error, path + ": BMP file is truncated");
+  Bitmap bmp(w, static_cast<int>(h));
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* src = in.data() + offset + y * stride;
+    std::uint32_t* row = bmp.Row(static_cast<int>(top_down ? y : h - 1 - y));
+    for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x) {
+      const std::uint8_t* p = src + x * bytes_pp;
+      row[x] = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
+    }
+  }
+  out = std::move(bmp);
+  return true;
+}
+
+}  // namespace canvas

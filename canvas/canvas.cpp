@@ -1,0 +1,95 @@
+// BitmapCanvas: the drawing operations with the pixel rules of the Windows GDI.
+//
+// Every primitive has the same shape: work out the rectangle it can cover, intersect it with
+// the surface, return early when that is empty, then write spans row by row. Coordinates are
+// 32-bit and may lie anywhere; all arithmetic on them is done in 64 bits (128 where two
+// differences are multiplied), so nothing overflows and nothing is written outside.
+#include "canvas/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "canvas/raster.h"
+
+namespace canvas {
+
+Rect BitmapCanvas::TakeDirty() {
+  const Rect d = dirty_;
+  dirty_ = {};
+  return d;
+}
+
+void BitmapCanvas::Touch(const Rect& r) {
+  if (r.IsEmpty()) return;
+  if (dirty_.IsEmpty()) {
+    dirty_ = r;
+    return;
+  }
+  dirty_.left = std::min(dirty_.left, r.left);
+  dirty_.top = std::min(dirty_.top, r.top);
+  dirty_.right = std::max(dirty_.right, r.right);
+  dirty_.bottom = std::max(dirty_.bottom, r.bottom);
+}
+
+void BitmapCanvas::DoFillRect(const Rect& r) {
+  if (brush_.clear) return;  // the GDI fills with the null brush: no pixels
+  raster::Surface s(*bitmap_);
+  Touch(s.FillBox(r.left, r.top, r.right, r.bottom, ToNative(brush_.colour)));
+}
+
+void BitmapCanvas::DoFrameRect(const Rect& r) {
+  if (brush_.clear || r.IsEmpty()) return;
+  raster::Surface s(*bitmap_);
+  const std::uint32_t c = ToNative(brush_.colour);
+  const std::int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
+  Rect d = s.FillBox(l, t, rr, t + 1, c);
+  Touch(d);
+  Touch(s.FillBox(l, b - 1, rr, b, c));
+  Touch(s.FillBox(l, t, l + 1, b, c));
+  Touch(s.FillBox(rr - 1, t, rr, b, c));
+}
+
+void BitmapCanvas::DoSetPixel(std::int32_t x, std::int32_t y, Colour c) {
+  raster::Surface s(*bitmap_);
+  Touch(s.FillBox(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1, ToNative(c)));
+}
+
+void BitmapCanvas::DoPolyline(std::span<const Point> pts) {
+  if (pts.size() < 2) return;
+  raster::Surface s(*bitmap_);
+  raster::StrokePolyline(s, pts, false, pen_.width, ToNative(pen_.colour));
+  Touch(s.touched());
+}
+
+void BitmapCanvas::DoPolygon(std::span<const Point> pts) {
+  // Points repeated at the end close onto the first point and add nothing.
+  while (pts.size() > 1 && pts.back() == pts.front()) pts = pts.first(pts.size() - 1);
+  if (pts.empty()) return;
+  raster::Surface s(*bitmap_);
+  if (!brush_.clear) raster::FillPolygon(s, pts, ToNative(brush_.colour));
+  raster::StrokePolyline(s, pts, true, pen_.width, ToNative(pen_.colour));
+  Touch(s.touched());
+}
+
+void BitmapCanvas::DoRectangle(const Rect& r) {
+  raster::Surface s(*bitmap_);
+  raster::DrawRectangle(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
+                        ToNative(brush_.colour));
+  Touch(s.touched());
+}
+
+void BitmapCanvas::DoEllipse(const Rect& r) {
+  raster::Surface s(*bitmap_);
+  raster::DrawEllipse(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
+                      ToNative(brush_.colour));
+  Touch(s.touched());
+}
+
+void BitmapCanvas::DoCopyRect(const Rect& dest, const Rect& src) {
+  raster::Surface s(*bitmap_);
+  raster::StretchCopy(s, dest, src);
+  Touch(s.touched());
+}
+
+}  // namespace canvas

@@ -1,0 +1,391 @@
+#include "canvas/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace canvas::raster {
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+i64 FloorDiv(i128 a, i128 b) {  // b > 0
+  i128 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return static_cast<i64>(q);
+}
+i64 CeilDiv(i128 a, i128 b) {
+  return -FloorDiv(-a, b);
+}  // b > 0
+
+}  // namespace
+
+Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
+  l = std::max<i64>(l, 0);
+  t = std::max<i64>(t, 0);
+  r = std::min<i64>(r, w_);
+  b = std::min<i64>(b, h_);
+  if (l >= r || t >= b) return {};
+  const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                 static_cast<int>(b)};
+  const std::size_t n = static_cast<std::size_t>(r - l);
+  if (n == static_cast<std::size_t>(w_)) {
+    // Whole rows are contiguous: one run over all of them.
+    std::fill_n(bmp_.Row(box.top), n * static_cast<std::size_t>(b - t), c);
+  } else {
+    for (int y = box.top; y < box.bottom; ++y) std::fill_n(bmp_.Row(y) + box.left, n, c);
+  }
+  Mark(box.left, box.top, box.right, box.bottom);
+  return box;
+}
+
+void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
+  if (y < 0 || y >= h_) return;
+  x0 = std::max<i64>(x0, 0);
+  x1 = std::min<i64>(x1, w_);
+  if (x0 >= x1) return;
+  std::fill_n(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
+  Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
+}
+
+// ---- One-pixel lines -------------------------------------------------------------------
+//
+// A line steps one pixel per step along its major axis (the axis of the larger extent); the
+// minor coordinate at step i is the start's plus i * minor / major rounded to the nearest
+// integer. Where that is exactly half way the GDI's choice depends on the direction of the
+// line, kept per octant below.
+
+namespace {
+
+// Index: bit 2 = y-major, bit 1 = major axis runs backwards, bit 0 = minor axis runs
+// backwards. True: a tie goes to the pixel farther from the start along the minor axis.
+constexpr bool kTieFar[8] = {false, false, true, true, false, false, true, true};
+
+struct LineWalk {
+  // Pixels i = first..last of the line, all inside the clip box.
+  i64 first = 0, last = -1;
+  bool xmajor = true;
+  i64 major0 = 0, minor0 = 0;
+  int smajor = 1, sminor = 1;
+  i64 n = 1, k = 0;  // major and minor extent
+  int bias = 0;      // 0: ties go far, 1: ties stay near
+
+  i64 Minor(i64 i) const { return FloorDiv(i128{2} * i * k + n - bias, i128{2} * n); }
+};
+
+// Sets up the walk of a -> b (b excluded) clipped to 0 <= x < w, 0 <= y < h.
+LineWalk WalkLine(Point a, Point b, i64 w, i64 h) {
+  LineWalk lw;
+  const i64 dx = i64{b.x} - a.x, dy = i64{b.y} - a.y;
+  if (dx == 0 && dy == 0) return lw;
+  lw.xmajor = std::llabs(dx) >= std::llabs(dy);
+  const i64 dmaj = lw.xmajor ? dx : dy, dmin = lw.xmajor ? dy : dx;
+  lw.major0 = lw.xmajor ? a.x : a.y;
+  lw.minor0 = lw.xmajor ? a.y : a.x;
+  lw.smajor = dmaj < 0 ? -1 : 1;
+  lw.sminor = dmin < 0 ? -1 : 1;
+  lw.n = std::llabs(dmaj);
+  lw.k = std::llabs(dmin);
+  const int octant = (lw.xmajor ? 0 : 4) | (lw.smajor < 0 ? 2 : 0) | (lw.sminor < 0 ? 1 : 0);
+  lw.bias = kTieFar[octant] ? 0 : 1;
+  const i64 lim_major = lw.xmajor ? w : h, lim_minor = lw.xmajor ? h : w;
+
+  // Steps whose major coordinate is inside.
+  i64 lo = 0, hi = lw.n - 1;
+  if (lw.smajor > 0) {
+    lo = std::max(lo, -lw.major0);
+    hi = std::min(hi, lim_major - 1 - lw.major0);
+  } else {
+    lo = std::max(lo, lw.major0 - (lim_major - 1));
+    hi = std::min(hi, lw.major0);
+  }
+  if (lo > hi) return lw;
+  // Minor offsets that are inside; the offset never decreases along the line.
+  const i64 qa = lw.sminor > 0 ? -lw.minor0 : lw.minor0 - (lim_minor - 1);
+  const i64 qb = lw.sminor > 0 ? lim_minor - 1 - lw.minor0 : lw.minor0;
+  if (lw.Minor(lo) < qa) {  // first step with offset >= qa
+    i64 l = lo, r = hi + 1;
+    while (l < r) {
+      const i64 m = l + (r - l) / 2;
+      if (lw.Minor(m) >= qa)
+        r = m;
+      else
+        l = m + 1;
+    }
+    lo = l;
+  }
+  if (lo > hi) return lw;
+  if (lw.Minor(hi) > qb) {  // last step with offset <= qb
+    i64 l = lo - 1, r = hi;
+    while (l < r) {
+      const i64 m = r - (r - l) / 2;
+      if (lw.Minor(m) <= qb)
+        l = m;
+      else
+        r = m - 1;
+    }
+    hi = l;
+  }
+  if (lo > hi || lw.Minor(lo) > qb || lw.Minor(hi) < qa) return lw;
+  lw.first = lo;
+  lw.last = hi;
+  return lw;
+}
+
+}  // namespace
+
+void Line(Surface& s, Point a, Point b, std::uint32_t c) {
+  const LineWalk lw = WalkLine(a, b, s.width(), s.height());
+  if (lw.first > lw.last) return;
+  const i128 num = i128{2} * lw.first * lw.k + lw.n - lw.bias;
+  const i64 two_n = 2 * lw.n, two_k = 2 * lw.k;
+  i64 q = static_cast<i64>(num / two_n);
+  i64 r = static_cast<i64>(num % two_n);
+  i64 major = lw.major0 + lw.smajor * lw.first;
+  i64 minor = lw.minor0 + lw.sminor * q;
+  const i64 x0 = lw.xmajor ? major : minor, y0 = lw.xmajor ? minor : major;
+  for (i64 i = lw.first; i <= lw.last; ++i) {
+    if (lw.xmajor)
+      s.Row(static_cast<int>(minor))[major] = c;
+    else
+      s.Row(static_cast<int>(major))[minor] = c;
+    major += lw.smajor;
+    r += two_k;
+    if (r >= two_n) {
+      r -= two_n;
+      minor += lw.sminor;
+    }
+  }
+  // Touched box from the two end pixels.
+  const i64 ma = lw.major0 + lw.smajor * lw.last, mi = lw.minor0 + lw.sminor * lw.Minor(lw.last);
+  const i64 xe = lw.xmajor ? ma : mi, ye = lw.xmajor ? mi : ma;
+  s.Mark(static_cast<int>(std::min(x0, xe)), static_cast<int>(std::min(y0, ye)),
+         static_cast<int>(std::max(x0, xe) + 1), static_cast<int>(std::max(y0, ye) + 1));
+}
+
+// ---- Pens wider than one pixel -----------------------------------------------------------
+
+namespace {
+
+// A disc of the pen's width centred on a pixel: a round cap or join.
+void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c) {
+  const i64 r = width / 2;
+  for (i64 dy = -r; dy <= r; ++dy) {
+    i64 half = 0;
+    while ((half + 1) * (half + 1) + dy * dy <= r * r) ++half;
+    s.Span(cy + dy, cx - half, cx + half + 1, c);
+  }
+}
+
+void WideSegment(Surface& s, Point a, Point b, int width, std::uint32_t c) {
+  const i64 r = width / 2 + 1;
+  // Walk the line in a box grown by the pen's reach, stamping the pen at each pixel.
+  Point ga{static_cast<std::int32_t>(std::clamp<i64>(i64{a.x} + r, INT32_MIN, INT32_MAX)),
+           static_cast<std::int32_t>(std::clamp<i64>(i64{a.y} + r, INT32_MIN, INT32_MAX))};
+  Point gb{static_cast<std::int32_t>(std::clamp<i64>(i64{b.x} + r, INT32_MIN, INT32_MAX)),
+           static_cast<std::int32_t>(std::clamp<i64>(i64{b.y} + r, INT32_MIN, INT32_MAX))};
+  const LineWalk w = WalkLine(ga, gb, i64{s.width()} + 2 * r, i64{s.height()} + 2 * r);
+  for (i64 i = w.first; i <= w.last; ++i) {
+    const i64 ma = w.major0 + w.smajor * i, mi = w.minor0 + w.sminor * w.Minor(i);
+    const i64 x = (w.xmajor ? ma : mi) - r, y = (w.xmajor ? mi : ma) - r;
+    Dot(s, x, y, width, c);
+  }
+}
+
+}  // namespace
+
+void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
+                    std::uint32_t c) {
+  const std::size_t n = pts.size();
+  if (n < 2 && !(closed && n == 1)) return;
+  const std::size_t edges = closed ? n : n - 1;
+  for (std::size_t i = 0; i < edges; ++i) {
+    const Point a = pts[i], b = pts[(i + 1) % n];
+    if (width <= 1)
+      Line(s, a, b, c);
+    else {
+      WideSegment(s, a, b, width, c);
+      Dot(s, b.x, b.y, width, c);
+    }
+  }
+}
+
+// ---- Polygon fill ------------------------------------------------------------------------
+
+void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
+  const std::size_t n = pts.size();
+  if (n < 3) return;
+  i64 ymin = INT64_MAX, ymax = INT64_MIN;
+  for (const Point& p : pts) {
+    ymin = std::min<i64>(ymin, p.y);
+    ymax = std::max<i64>(ymax, p.y);
+  }
+  const i64 y0 = std::max<i64>(ymin, 0), y1 = std::min<i64>(ymax, s.height());
+  if (y0 >= y1) return;
+  std::vector<i64> xs;
+  xs.reserve(n);
+  for (i64 y = y0; y < y1; ++y) {
+    xs.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = pts[i], b = pts[(i + 1) % n];
+      if (a.y == b.y) continue;
+      const Point& top = a.y < b.y ? a : b;
+      const Point& bot = a.y < b.y ? b : a;
+      if (y < top.y || y >= bot.y) continue;
+      // Pixel centres on or right of the crossing are inside (left edges in, right out).
+      const i128 num = i128{y - top.y} * (i64{bot.x} - top.x);
+      const i64 dy = i64{bot.y} - top.y;
+      xs.push_back(top.x + CeilDiv(num, dy));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c);
+  }
+}
+
+// ---- Rectangle ---------------------------------------------------------------------------
+
+void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
+                   std::uint32_t brush) {
+  i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+  i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+  if (l == rr || t == b) return;
+  const i64 w = std::max(pen_width, 1);
+  // A wider pen is centred on the outline.
+  const i64 grow = (w - 1) / 2;
+  const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
+  if (!clear) s.FillBox(ol + w, ot + w, orr - w, ob - w, brush);
+  s.FillBox(ol, ot, orr, std::min(ot + w, ob), pen);
+  s.FillBox(ol, std::max(ob - w, ot), orr, ob, pen);
+  s.FillBox(ol, ot, std::min(ol + w, orr), ob, pen);
+  s.FillBox(std::max(orr - w, ol), ot, orr, ob, pen);
+}
+
+// ---- Ellipse -----------------------------------------------------------------------------
+
+namespace {
+
+// The pixels of row y whose centres lie inside the ellipse inscribed in the box
+// (l, t, r, b): x in [x0, x1). Empty when x0 >= x1.
+struct Span64 {
+  i64 x0 = 0, x1 = 0;
+};
+
+Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
+  const i64 w = r - l, h = b - t;
+  if (w <= 0 || h <= 0 || y < t || y >= b) return {};
+  // In doubled coordinates around the centre: u = 2x + 1 - (l + r), v = 2y + 1 - (t + b).
+  // Inside: u^2 h^2 + v^2 w^2 <= w^2 h^2, i.e. |u| <= w * sqrt(h^2 - v^2) / h.
+  const i64 v = 2 * y + 1 - (t + b);
+  const long double hv = static_cast<long double>(h) * h - static_cast<long double>(v) * v;
+  if (hv < 0) return {};
+  i64 u = static_cast<i64>(std::floor(w * std::sqrt(hv) / h));
+  if (w < (i64{1} << 30) && h < (i64{1} << 30)) {
+    const i128 rhs = i128{w} * w * h * h - i128{v} * v * w * w;
+    auto ok = [&](i64 uu) { return i128{uu} * uu * h * h <= rhs; };
+    while (u > 0 && !ok(u)) --u;
+    while (ok(u + 1)) ++u;
+    if (!ok(u)) return {};
+  }
+  const i64 s = l + r - 1;
+  return {CeilDiv(s - u, 2), FloorDiv(s + u, 2) + 1};
+}
+
+}  // namespace
+
+void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
+                 std::uint32_t brush) {
+  i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+  i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+  if (l == rr || t == b) return;
+  const i64 w = std::max(pen_width, 1);
+  const i64 grow = (w - 1) / 2;
+  const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
+  const i64 il = ol + (w - 1), it = ot + (w - 1), ir = orr - (w - 1), ib = ob - (w - 1);
+  const i64 y0 = std::max<i64>(ot, 0), y1 = std::min<i64>(ob, s.height());
+  for (i64 y = y0; y < y1; ++y) {
+    const Span64 o = EllipseRow(ol, ot, orr, ob, y);
+    if (o.x0 >= o.x1) continue;
+    // Interior: inside the inner box's ellipse on this row and both neighbouring rows.
+    Span64 in = EllipseRow(il, it, ir, ib, y);
+    const Span64 up = EllipseRow(il, it, ir, ib, y - 1), dn = EllipseRow(il, it, ir, ib, y + 1);
+    in.x0 = std::max({in.x0 + 1, up.x0, dn.x0});
+    in.x1 = std::min({in.x1 - 1, up.x1, dn.x1});
+    if (in.x0 >= in.x1 || up.x0 >= up.x1 || dn.x0 >= dn.x1) {
+      s.Span(y, o.x0, o.x1, pen);
+      continue;
+    }
+    s.Span(y, o.x0, in.x0, pen);
+    if (!clear) s.Span(y, in.x0, in.x1, brush);
+    s.Span(y, in.x1, o.x1, pen);
+  }
+}
+
+// ---- Stretch copy ------------------------------------------------------------------------
+
+namespace {
+
+// One axis of a stretch: destination pixel j (0 <= j < |dn|) lies at d0 + sign(dn) * j and
+// takes source pixel m(j) at s0 + sign(sn) * m(j).
+struct Axis {
+  i64 d0, dn, s0, sn;
+  i64 Dest(i64 j) const { return dn < 0 ? d0 - j : d0 + j; }
+  i64 Src(i64 j) const {
+    const i64 m = static_cast<i64>(i128{j} * std::llabs(sn) / std::llabs(dn));
+    return sn < 0 ? s0 - m : s0 + m;
+  }
+};
+
+// Destination steps j whose pixel and source pixel both lie in [0, lim), as a list.
+std::vector<std::pair<i64, i64>> AxisPairs(const Axis& a, i64 lim) {
+  std::vector<std::pair<i64, i64>> out;
+  const i64 n = std::llabs(a.dn);
+  i64 lo, hi;  // steps whose destination is inside
+  if (a.dn > 0) {
+    lo = std::max<i64>(0, -a.d0);
+    hi = std::min<i64>(n - 1, lim - 1 - a.d0);
+  } else {
+    lo = std::max<i64>(0, a.d0 - (lim - 1));
+    hi = std::min<i64>(n - 1, a.d0);
+  }
+  for (i64 j = lo; j <= hi; ++j) {
+    const i64 sp = a.Src(j);
+    if (sp >= 0 && sp < lim) out.emplace_back(a.Dest(j), sp);
+  }
+  return out;
+}
+
+}  // namespace
+
+void StretchCopy(Surface& s, const Rect& dest, const Rect& src) {
+  const Axis ax{dest.left, i64{dest.right} - dest.left, src.left, i64{src.right} - src.left};
+  const Axis ay{dest.top, i64{dest.bottom} - dest.top, src.top, i64{src.bottom} - src.top};
+  if (ax.dn == 0 || ay.dn == 0 || ax.sn == 0 || ay.sn == 0) return;
+  const auto cols = AxisPairs(ax, s.width());
+  const auto rows = AxisPairs(ay, s.height());
+  if (cols.empty() || rows.empty()) return;
+  // Read every source pixel first: source and destination may overlap.
+  std::vector<std::uint32_t> buf(cols.size() * rows.size());
+  std::size_t k = 0;
+  for (const auto& [dy, sy] : rows) {
+    const std::uint32_t* row = s.Row(static_cast<int>(sy));
+    for (const auto& [dx, sx] : cols) buf[k++] = row[sx];
+  }
+  k = 0;
+  int minx = INT32_MAX, maxx = INT32_MIN, miny = INT32_MAX, maxy = INT32_MIN;
+  for (const auto& [dx, sx] : cols) {
+    minx = std::min(minx, static_cast<int>(dx));
+    maxx = std::max(maxx, static_cast<int>(dx));
+  }
+  for (const auto& [dy, sy] : rows) {
+    std::uint32_t* row = s.Row(static_cast<int>(dy));
+    for (const auto& [dx, sx] : cols) row[dx] = buf[k++];
+    miny = std::min(miny, static_cast<int>(dy));
+    maxy = std::max(maxy, static_cast<int>(dy));
+  }
+  s.Mark(minx, miny, maxx + 1, maxy + 1);
+}
+
+}  // namespace canvas::raster

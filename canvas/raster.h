@@ -1,0 +1,71 @@
+// The rasterising stages behind BitmapCanvas: a clipped surface that writes spans, the
+// one-pixel line of the GDI, pens wider than one pixel, polygon fill, rectangle, ellipse
+// and stretch copy. Internal to the canvas; fades draw through canvas.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "canvas/bitmap.h"
+#include "canvas/canvas.h"
+
+namespace canvas::raster {
+
+// A bitmap seen as a clip rectangle (0, 0, W, H) plus the rectangle of pixels written so far.
+class Surface {
+ public:
+  explicit Surface(Bitmap& b) : bmp_(b), w_(b.Width()), h_(b.Height()) {}
+
+  int width() const { return w_; }
+  int height() const { return h_; }
+  std::uint32_t* Row(int y) { return bmp_.Row(y); }
+
+  // Sets l <= x < r, t <= y < b, clipped; returns the clipped rectangle.
+  Rect FillBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::uint32_t c);
+  // Sets x0 <= x < x1 on row y, clipped.
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c);
+  void Plot(std::int64_t x, std::int64_t y, std::uint32_t c) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) {
+      bmp_.Row(static_cast<int>(y))[x] = c;
+      Mark(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
+           static_cast<int>(y) + 1);
+    }
+  }
+  // Records that the (already clipped) rectangle was written.
+  void Mark(int l, int t, int r, int b) {
+    if (l < tl_) tl_ = l;
+    if (t < tt_) tt_ = t;
+    if (r > tr_) tr_ = r;
+    if (b > tb_) tb_ = b;
+  }
+  Rect touched() const {
+    if (tl_ >= tr_ || tt_ >= tb_) return {};
+    return {tl_, tt_, tr_, tb_};
+  }
+
+ private:
+  Bitmap& bmp_;
+  int w_, h_;
+  int tl_ = INT32_MAX, tt_ = INT32_MAX, tr_ = INT32_MIN, tb_ = INT32_MIN;
+};
+
+// The GDI's one-pixel line from a to b; b itself is not set.
+void Line(Surface& s, Point a, Point b, std::uint32_t c);
+
+// Draws the segments of a polyline (closed: also the edge from the last point to the first)
+// with a pen of the given width.
+void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
+                    std::uint32_t c);
+
+// Interior of a polygon by the alternate (even-odd) rule.
+void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
+
+void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
+                   std::uint32_t brush);
+void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
+                 std::uint32_t brush);
+
+// StretchBlt of dest from src on the same surface; the source is read before any write.
+void StretchCopy(Surface& s, const Rect& dest, const Rect& src);
+
+}  // namespace canvas::raster
