@@ -1,11 +1,194 @@
-// Placeholder until this family is drawn: one step, nothing drawn.
+// Fade 23 "4-Zimmer-Wohnung", the floor plan of a four-room flat: first three vertical walls
+// grow from the top and bottom edges and three horizontal walls from the left and right edges
+// until they form a grid of four rooms; then bands grow out of every wall into the rooms from
+// both sides until they meet. The fade does not change the pen or the brush.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "fades/fade_math.h"
 #include "fades/families.h"
 
 namespace fades {
 namespace {
-int SetUpPending(const Geometry&, RunState&, const RandomBelow&) { return 1; }
-void StepPending(const Run&, int, canvas::Canvas&) {}
-void ThumbPending(int, canvas::Colour, canvas::Canvas&) {}
+
+using canvas::Point;
+using Quad = std::array<Point, 4>;
+
+// Room size for a side: (side - 120) div 2, one less when that difference is odd and
+// positive, so the three walls and two rooms fill the side exactly.
+int RoomSize(int side) {
+  const int u = side - 120;
+  int room = u / 2;
+  if (u > 0 && u % 2 != 0) room -= 1;
+  return room;
+}
+
+// Steps 0 .. p build the walls, p .. N - 1 fill the rooms.
+int WallPhase(const Geometry& g) {
+  return g.W > g.H ? g.qw : g.qh;
+}
+
+int RoomsSetUp(const Geometry& g, RunState& state, const RandomBelow&) {
+  state.hx = RoomSize(g.W);
+  state.cw = (g.W - 2 * state.hx) / 3;
+  state.hy = RoomSize(g.H);
+  state.ch = (g.H - 2 * state.hy) / 3;
+  return WallPhase(g) + (std::max(state.hx, state.hy) + 1) / 2 + 1;
+}
+
+// The extent of a travel v: v along the longer side, the other scaled to the area's
+// proportions (the quotient of the sides taken first as a real).
+Point Extent(const Geometry& g, int v) {
+  Point t{v, v};
+  if (g.W > g.H) {
+    t.y = Truncate(static_cast<Real>(g.H) / g.W * v);
+  } else {
+    t.x = Truncate(static_cast<Real>(g.W) / g.H * v);
+  }
+  return t;
+}
+
+void Draw(canvas::Canvas& c, const Quad& q) {
+  c.Polygon(std::span<const Point>(q));
+}
+
+void RoomsStep(const Run& run, int k, canvas::Canvas& c) {
+  const Geometry& g = run.g;
+  const RunState& s = run.state;
+  const int p = WallPhase(g);
+  if (k <= p) {
+    const Point t = Extent(g, 2 * k);
+    for (int i = 1; i <= 3; ++i) {  // vertical walls, from the top and from the bottom edge
+      const int x = (s.cw + s.hx) * (i - 1);
+      Quad wall{{{x, 0}, {x + s.cw - 1, 0}, {x + s.cw - 1, t.y}, {x, t.y}}};
+      Draw(c, wall);
+      for (Point& pt : wall) pt.y = g.H - 1 - pt.y;
+      Draw(c, wall);
+    }
+    for (int i = 1; i <= 3; ++i) {  // horizontal walls, from the left and from the right edge
+      const int y = (s.ch + s.hy) * (i - 1);
+      Quad wall{{{0, y}, {t.x, y}, {t.x, y + s.ch - 1}, {0, y + s.ch - 1}}};
+      Draw(c, wall);
+      for (Point& pt : wall) pt.x = g.W - 1 - pt.x;
+      Draw(c, wall);
+    }
+  }
+  if (k >= p) {
+    const Point t = Extent(g, k - p);
+    // Full-height bands growing out of the walls into the two room columns.
+    for (int i = 1; i <= 4; ++i) {
+      Quad band{{{0, 0}, {t.x, 0}, {t.x, g.H - 1}, {0, g.H - 1}}};
+      for (Point& pt : band) {
+        switch (i) {
+          case 1:
+            pt.x += s.cw;
+            break;  // right from the left wall
+          case 2:
+            pt.x = s.cw + s.hx - 1 - pt.x;
+            break;  // left from the middle wall
+          case 3:
+            pt.x += s.hx + 2 * s.cw;
+            break;  // right from the middle wall
+          default:
+            pt.x = 2 * s.cw + 2 * s.hx - 1 - pt.x;  // left from the right wall
+        }
+      }
+      Draw(c, band);
+    }
+    // Full-width bands growing out of the walls into the two room rows.
+    for (int i = 1; i <= 4; ++i) {
+      Quad band{{{0, 0}, {0, t.y}, {g.W - 1, t.y}, {g.W - 1, 0}}};
+      for (Point& pt : band) {
+        switch (i) {
+          case 1:
+            pt.y += s.ch;
+            break;
+          case 2:
+            pt.y = s.ch + s.hy - 1 - pt.y;
+            break;
+          case 3:
+            pt.y += s.hy + 2 * s.ch;
+            break;
+          default:
+            pt.y = 2 * s.ch + 2 * s.hy - 1 - pt.y;
+        }
+      }
+      Draw(c, band);
+    }
+  }
+}
+
+// Fixed walls 4 pixels thick around rooms of 42 x 30: frames 1..6 build the walls, 7..24
+// fill the rooms. The bands reach to the thumbnail's last row and column; their edges are
+// all straight, so any reach beyond the 96 x 72 area shows the same pixels.
+void RoomsThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
+  constexpr int kReachRight = kThumbnailWidth - 1;
+  constexpr int kReachBottom = kThumbnailHeight - 1;
+  if (f <= 6) {
+    const int r = 36 * f * 4 / 24;
+    const int g = 48 * f * 4 / 24;
+    for (int s = 1; s <= 3; ++s) {
+      const int x = 46 * (s - 1);
+      Quad wall{{{x, 0}, {x + 3, 0}, {x + 3, r}, {x, r}}};
+      Draw(c, wall);
+      for (Point& pt : wall) pt.y = 71 - pt.y;
+      Draw(c, wall);
+    }
+    for (int s = 1; s <= 3; ++s) {
+      const int y = 34 * (s - 1);
+      Quad wall{{{0, y}, {g, y}, {g, y + 3}, {0, y + 3}}};
+      Draw(c, wall);
+      for (Point& pt : wall) pt.x = 95 - pt.x;
+      Draw(c, wall);
+    }
+    return;
+  }
+  const int x = f - 6;
+  const int g = x * 4 / 3;
+  const int r = x * 3 / 4;
+  for (int s = 1; s <= 4; ++s) {
+    Quad band{{{0, 0}, {g, 0}, {g, kReachBottom}, {0, kReachBottom}}};
+    for (Point& pt : band) {
+      switch (s) {
+        case 1:
+          pt.x += 4;
+          break;
+        case 2:
+          pt.x = 45 - pt.x;
+          break;
+        case 3:
+          pt.x += 50;
+          break;
+        default:
+          pt.x = 91 - pt.x;
+      }
+    }
+    Draw(c, band);
+  }
+  for (int s = 1; s <= 4; ++s) {
+    Quad band{{{0, 0}, {0, r}, {kReachRight, r}, {kReachRight, 0}}};
+    for (Point& pt : band) {
+      switch (s) {
+        case 1:
+          pt.y += 4;
+          break;
+        case 2:
+          pt.y = 33 - pt.y;
+          break;
+        case 3:
+          pt.y += 38;
+          break;
+        default:
+          pt.y = 67 - pt.y;
+      }
+    }
+    Draw(c, band);
+  }
+}
+
 }  // namespace
-const FadeOps kFade23{SetUpPending, StepPending, ThumbPending};
+
+const FadeOps kFade23{RoomsSetUp, RoomsStep, RoomsThumbnail};
+
 }  // namespace fades
