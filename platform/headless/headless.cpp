@@ -1,0 +1,577 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <stdexcept>
+
+#include "platform/headless/headless_controls.h"
+
+namespace platform::headless {
+namespace {
+
+// Days from 1970-01-01 to y-m-d in the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+double DefaultStartTime() {
+  // 2026-12-17 09:30 as days since 1899-12-30.
+  return static_cast<double>(DaysFromCivil(2026, 12, 17) - DaysFromCivil(1899, 12, 30)) +
+         9.5 / 24.0;
+}
+
+canvas::Bitmap Gradient(int w, int h) {
+  canvas::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto r = static_cast<std::uint32_t>(x * 255 / std::max(1, w - 1));
+      const auto g = static_cast<std::uint32_t>(y * 255 / std::max(1, h - 1));
+      b.SetPixel(x, y, r | (g << 8) | (0x80u << 16));
+    }
+  }
+  return b;
+}
+
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+struct HeadlessApp::State {
+  struct Event {
+    std::int64_t at;
+    std::int64_t seq;
+    std::function<void()> action;
+  };
+
+  int width = 0, height = 0;
+  double start_days = DefaultStartTime();
+  std::int64_t now_ms = 0;
+  int pass_cost = 0;
+  std::vector<Event> events;
+  std::int64_t next_seq = 0;
+  std::vector<HeadlessWindow*> windows;  // live, in creation order
+  std::vector<HeadlessWindow*> shown;    // live, in order of their last Show
+  HeadlessWindow* main_window = nullptr;
+  bool had_window = false;
+  std::vector<HeadlessTimer*> timers;  // live
+  std::vector<Call> calls;
+  std::int64_t idle_passes = 0, waits = 0;
+  bool terminated = false;
+  canvas::Bitmap screen;
+  bool screen_set = false;
+  bool copy_fails = false;
+  std::string program_file, user_config_folder, sheet_path;
+
+  void Record(std::string what, std::string detail = {}) {
+    calls.push_back({std::move(what), now_ms, std::move(detail)});
+  }
+
+  void Schedule(std::int64_t at, std::function<void()> action) {
+    events.push_back({at, next_seq++, std::move(action)});
+  }
+
+  HeadlessWindow* Active() const {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+      if ((*it)->IsVisible()) return *it;
+    }
+    return nullptr;
+  }
+
+  Control* Find(const std::string& name) const {
+    for (HeadlessWindow* w : windows) {
+      if (Control* c = w->FindControl(name)) return c;
+    }
+    return nullptr;
+  }
+
+  // The control an input event aims at, only while it can receive input.
+  Control* InputTarget(const std::string& name, const std::string& event) {
+    Control* c = Find(name);
+    if (!c || !PlaceOf(*c).window->IsVisible() || !HeadlessWindow::Showing(*c)) {
+      Record("input_dropped", event + " " + name);
+      return nullptr;
+    }
+    return c;
+  }
+
+  std::int64_t NextScheduled() const {
+    std::int64_t next = kNever;
+    for (const Event& e : events) next = std::min(next, e.at);
+    for (const HeadlessTimer* t : timers) {
+      if (t->Enabled()) next = std::min(next, t->NextDue());
+    }
+    return next;
+  }
+};
+
+// --- controls
+
+void HeadlessLabel::OnContentChanged() {
+  if (!auto_size_) return;
+  const TextSize s = HeadlessApp::Measure(font_, text_);
+  if (alignment_ == Alignment::kRight) bounds_.left += bounds_.width - s.width;
+  bounds_.width = s.width;
+  bounds_.height = s.height;
+}
+
+void HeadlessImage::Present() {
+  const canvas::Rect d = Canvas().TakeDirty();
+  if (d.IsEmpty()) return;
+  ++presents_;
+  last_presented_ = d;
+}
+
+void HeadlessTimer::SetInterval(int ms) {
+  interval_ = ms;
+  Restart();
+}
+
+void HeadlessTimer::SetEnabled(bool on) {
+  const bool was = enabled_;
+  enabled_ = on;
+  if (on && !was) Restart();
+}
+
+void HeadlessTimer::Restart() {
+  next_due_ = state_->now_ms + std::max(1, interval_);
+}
+
+void HeadlessTimer::Ticked() {
+  Restart();
+}
+
+// --- windows
+
+HeadlessWindow::HeadlessWindow(WindowKind kind, std::string name, HeadlessApp::State* state)
+    : kind_(kind), name_(std::move(name)), state_(state) {
+  self_ = std::make_unique<HeadlessPanel>(name_, this, nullptr, -1);
+  state_->windows.push_back(this);
+  if (!state_->had_window) {
+    state_->had_window = true;
+    state_->main_window = this;
+  }
+}
+
+HeadlessWindow::~HeadlessWindow() {
+  for (const auto& t : timers_) std::erase(state_->timers, t.get());
+  std::erase(state_->windows, this);
+  std::erase(state_->shown, this);
+  if (state_->main_window == this) state_->main_window = nullptr;
+}
+
+void HeadlessWindow::Show() {
+  visible_ = true;
+  if (kind_ == WindowKind::kSettings) {
+    bounds_.left = (state_->width - bounds_.width) / 2;
+    bounds_.top = (state_->height - bounds_.height) / 2;
+  }
+  std::erase(state_->shown, this);
+  state_->shown.push_back(this);
+}
+
+template <class T>
+T* HeadlessWindow::Add(const std::string& name, Panel* parent) {
+  auto c = std::make_unique<T>(name, this, parent, static_cast<int>(controls_.size()));
+  T* raw = c.get();
+  controls_.push_back(std::move(c));
+  return raw;
+}
+
+Label* HeadlessWindow::CreateLabel(const std::string& name, Panel* parent) {
+  return Add<HeadlessLabel>(name, parent);
+}
+Button* HeadlessWindow::CreateButton(const std::string& name, Panel* parent) {
+  auto* b = Add<HeadlessButton>(name, parent);
+  b->SetBounds({0, 0, 75, 25});
+  return b;
+}
+CheckBox* HeadlessWindow::CreateCheckBox(const std::string& name, Panel* parent) {
+  auto* c = Add<HeadlessCheckBox>(name, parent);
+  c->SetBounds({0, 0, 97, 17});
+  return c;
+}
+Panel* HeadlessWindow::CreatePanel(const std::string& name, Panel* parent) {
+  auto* p = Add<HeadlessPanel>(name, parent);
+  p->SetBounds({0, 0, 185, 41});
+  return p;
+}
+Bevel* HeadlessWindow::CreateBevel(const std::string& name, Panel* parent) {
+  auto* b = Add<HeadlessBevel>(name, parent);
+  b->SetBounds({0, 0, 50, 50});
+  return b;
+}
+Shape* HeadlessWindow::CreateShape(const std::string& name, Panel* parent) {
+  auto* s = Add<HeadlessShape>(name, parent);
+  s->SetBounds({0, 0, 65, 65});
+  return s;
+}
+Image* HeadlessWindow::CreateImage(const std::string& name, Panel* parent) {
+  auto* i = Add<HeadlessImage>(name, parent);
+  i->SetBounds({0, 0, 105, 105});
+  i->SetPictureSize(105, 105);
+  return i;
+}
+Timer* HeadlessWindow::CreateTimer(const std::string& name) {
+  timers_.push_back(std::make_unique<HeadlessTimer>(name, state_));
+  HeadlessTimer* t = timers_.back().get();
+  t->Restart();
+  state_->timers.push_back(t);
+  return t;
+}
+
+void HeadlessWindow::SetFocus(Control& control) {
+  focused_ = &control;
+}
+
+Control* HeadlessWindow::FindControl(const std::string& name) const {
+  for (const auto& c : controls_) {
+    if (c->Name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+bool HeadlessWindow::Showing(const Control& c) {
+  for (const Control* p = &c; p; p = PlaceOf(*p).parent) {
+    if (!p->IsVisible()) return false;
+  }
+  return true;
+}
+
+void HeadlessWindow::Paint() {
+  for (const auto& c : controls_) {
+    if (auto* img = dynamic_cast<HeadlessImage*>(c.get())) img->Present();
+  }
+}
+
+// --- application
+
+HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(new State) {
+  state_->width = screen_width;
+  state_->height = screen_height;
+  // Files go to a folder of this app's own unless a test says otherwise; nothing is created
+  // until the program writes.
+  std::random_device rd;
+  const auto base = std::filesystem::temp_directory_path() /
+                    ("tunkel-headless-" + std::to_string(rd()) + std::to_string(rd()));
+  state_->program_file = (base / "missing" / "tunkel").string();
+  state_->user_config_folder = (base / "config").string();
+  state_->sheet_path = (base / "!_Tunkel.BMP").string();
+}
+
+HeadlessApp::~HeadlessApp() {
+  delete state_;
+}
+
+std::int64_t HeadlessApp::NowMs() const {
+  return state_->now_ms;
+}
+void HeadlessApp::SetStartTime(double days) {
+  state_->start_days = days;
+}
+void HeadlessApp::SetMessagePassCost(int ms) {
+  state_->pass_cost = std::max(0, ms);
+}
+
+void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
+  State* s = state_;
+  s->Schedule(ms, [s, key, shift] {
+    HeadlessWindow* w = s->Active();
+    if (!w) {
+      s->Record("input_dropped", "key " + std::to_string(key));
+      return;
+    }
+    if (w->on_key_down) w->on_key_down(key, shift);
+    if (key != key::kReturn) return;
+    for (const auto& c : w->Controls()) {
+      auto* b = dynamic_cast<HeadlessButton*>(c.get());
+      if (b && b->IsDefault() && HeadlessWindow::Showing(*b) && b->on_click) {
+        b->on_click(*b);
+        break;
+      }
+    }
+  });
+}
+
+void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target) {
+  State* s = state_;
+  s->Schedule(ms, [s, x, y, target] {
+    if (target.empty()) {
+      HeadlessWindow* w = s->Active();
+      if (!w) {
+        s->Record("input_dropped", "mouse_move");
+        return;
+      }
+      if (w->on_mouse_move) w->on_mouse_move(w->Self(), ShiftState{}, x, y);
+      return;
+    }
+    Control* c = s->InputTarget(target, "mouse_move");
+    if (c && c->on_mouse_move) c->on_mouse_move(*c, ShiftState{}, x, y);
+  });
+}
+
+namespace {
+ShiftState ButtonHeld(MouseButton b) {
+  ShiftState s;
+  s.left = b == MouseButton::kLeft;
+  s.right = b == MouseButton::kRight;
+  s.middle = b == MouseButton::kMiddle;
+  return s;
+}
+}  // namespace
+
+void HeadlessApp::MouseDownAt(std::int64_t ms, const std::string& target, MouseButton button, int x,
+                              int y) {
+  State* s = state_;
+  s->Schedule(ms, [s, target, button, x, y] {
+    Control* c = s->InputTarget(target, "mouse_down");
+    if (c && c->on_mouse_down) c->on_mouse_down(*c, button, ButtonHeld(button), x, y);
+  });
+}
+
+void HeadlessApp::MouseUpAt(std::int64_t ms, const std::string& target, MouseButton button, int x,
+                            int y) {
+  State* s = state_;
+  s->Schedule(ms, [s, target, button, x, y] {
+    Control* c = s->InputTarget(target, "mouse_up");
+    if (c && c->on_mouse_up) c->on_mouse_up(*c, button, ShiftState{}, x, y);
+  });
+}
+
+void HeadlessApp::ClickAt(std::int64_t ms, const std::string& target) {
+  State* s = state_;
+  s->Schedule(ms, [s, target] {
+    Control* c = s->InputTarget(target, "click");
+    if (!c) return;
+    if (auto* box = dynamic_cast<CheckBox*>(c)) box->SetChecked(!box->Checked());
+    if (c->on_click) c->on_click(*c);
+  });
+}
+
+void HeadlessApp::CloseAt(std::int64_t ms) {
+  State* s = state_;
+  HeadlessApp* self = this;
+  s->Schedule(ms, [s, self] {
+    HeadlessWindow* w = s->Active();
+    if (!w) {
+      s->Record("input_dropped", "close");
+      return;
+    }
+    const bool is_main = w == s->main_window;
+    if (w->on_close) w->on_close();
+    if (is_main) self->Terminate();
+  });
+}
+
+void HeadlessApp::At(std::int64_t ms, std::function<void()> action) {
+  state_->Schedule(ms, std::move(action));
+}
+
+Control* HeadlessApp::Find(const std::string& name) const {
+  return state_->Find(name);
+}
+
+Window* HeadlessApp::FindWindow(const std::string& name) const {
+  for (HeadlessWindow* w : state_->windows) {
+    if (w->Name() == name) return w;
+  }
+  return nullptr;
+}
+
+Window* HeadlessApp::ActiveWindow() const {
+  return state_->Active();
+}
+Window* HeadlessApp::Focused() const {
+  return state_->Active();
+}
+Control* HeadlessApp::FocusedControl() const {
+  HeadlessWindow* w = state_->Active();
+  return w ? w->FocusedControl() : nullptr;
+}
+
+Timer* HeadlessApp::FindTimer(const std::string& name) const {
+  for (HeadlessTimer* t : state_->timers) {
+    if (t->Name() == name) return t;
+  }
+  return nullptr;
+}
+
+const std::vector<Call>& HeadlessApp::Calls() const {
+  return state_->calls;
+}
+
+std::vector<Call> HeadlessApp::CallsOf(const std::string& what) const {
+  std::vector<Call> out;
+  for (const Call& c : state_->calls) {
+    if (c.what == what) out.push_back(c);
+  }
+  return out;
+}
+
+std::int64_t HeadlessApp::IdlePasses() const {
+  return state_->idle_passes;
+}
+std::int64_t HeadlessApp::Waits() const {
+  return state_->waits;
+}
+
+void HeadlessApp::SetScreenPicture(const canvas::Bitmap& picture) {
+  state_->screen = picture;
+  state_->screen_set = true;
+}
+void HeadlessApp::SetCopyScreenFails(bool fails) {
+  state_->copy_fails = fails;
+}
+void HeadlessApp::SetProgramFile(const std::string& path) {
+  state_->program_file = path;
+}
+void HeadlessApp::SetUserConfigFolder(const std::string& path) {
+  state_->user_config_folder = path;
+}
+void HeadlessApp::SetSheetPath(const std::string& path) {
+  state_->sheet_path = path;
+}
+
+TextSize HeadlessApp::Measure(const Font& font, const std::string& text) {
+  int chars = 0;
+  for (unsigned char ch : text) {
+    if ((ch & 0xC0) != 0x80) ++chars;  // count code points, not bytes
+  }
+  const int per_char = (font.height * 6 + 10) / 11 + (font.bold ? 1 : 0);
+  return {chars * per_char, font.height + 2};
+}
+
+void HeadlessApp::ProcessMessages() {
+  State& s = *state_;
+  s.now_ms += s.pass_cost;
+  bool delivered = false;
+  // Messages posted while this pass runs wait for the next pass.
+  const std::int64_t seq_limit = s.next_seq;
+  for (;;) {
+    auto due = s.events.end();
+    for (auto it = s.events.begin(); it != s.events.end(); ++it) {
+      if (it->at > s.now_ms || it->seq >= seq_limit) continue;
+      if (due == s.events.end() || it->at < due->at || (it->at == due->at && it->seq < due->seq))
+        due = it;
+    }
+    if (due == s.events.end()) break;
+    std::function<void()> action = std::move(due->action);
+    s.events.erase(due);
+    delivered = true;
+    action();
+  }
+  const std::vector<HeadlessTimer*> timers = s.timers;
+  for (HeadlessTimer* t : timers) {
+    if (std::find(s.timers.begin(), s.timers.end(), t) == s.timers.end()) continue;
+    if (!t->Enabled() || t->NextDue() > s.now_ms) continue;
+    t->Ticked();
+    delivered = true;
+    if (t->on_timer) t->on_timer();
+  }
+  const std::vector<HeadlessWindow*> windows = s.windows;
+  for (HeadlessWindow* w : windows) {
+    if (std::find(s.windows.begin(), s.windows.end(), w) == s.windows.end()) continue;
+    if (w->IsVisible()) w->Paint();
+  }
+  if (!delivered) ++s.idle_passes;
+}
+
+void HeadlessApp::WaitMessage(int timeout_ms) {
+  State& s = *state_;
+  ++s.waits;
+  if (s.terminated) return;
+  const std::int64_t next = s.NextScheduled();
+  if (next <= s.now_ms) return;
+  std::int64_t target = timeout_ms >= 0 ? s.now_ms + timeout_ms : kNever;
+  target = std::min(target, next);
+  if (target == kNever) {
+    throw std::logic_error("headless: waiting without limit while nothing is scheduled");
+  }
+  s.now_ms = target;
+}
+
+void HeadlessApp::Run() {
+  while (!state_->terminated) {
+    ProcessMessages();
+    if (state_->terminated) break;
+    WaitMessage(-1);
+  }
+}
+
+void HeadlessApp::Terminate() {
+  state_->terminated = true;
+  state_->Record("terminate");
+}
+bool HeadlessApp::Terminated() const {
+  return state_->terminated;
+}
+void HeadlessApp::BringToFront() {
+  state_->Record("bring_to_front");
+}
+
+double HeadlessApp::Now() {
+  return state_->start_days + static_cast<double>(state_->now_ms) / 86400000.0;
+}
+
+void HeadlessApp::Sleep(int ms) {
+  state_->Record("sleep", std::to_string(ms));
+  state_->now_ms += std::max(0, ms);
+}
+
+std::unique_ptr<Window> HeadlessApp::CreateWindow(WindowKind kind, const std::string& name) {
+  return std::make_unique<HeadlessWindow>(kind, name, state_);
+}
+
+int HeadlessApp::ScreenWidth() {
+  return state_->width;
+}
+int HeadlessApp::ScreenHeight() {
+  return state_->height;
+}
+
+bool HeadlessApp::CopyScreen(canvas::Bitmap& out) {
+  state_->Record("copy_screen");
+  if (state_->copy_fails) return false;
+  if (!state_->screen_set) {
+    state_->screen = Gradient(state_->width, state_->height);
+    state_->screen_set = true;
+  }
+  if (state_->screen.Width() != out.Width() || state_->screen.Height() != out.Height()) {
+    return false;
+  }
+  out = state_->screen;
+  return true;
+}
+
+void HeadlessApp::HideFromTaskBar() {
+  state_->Record("hide_from_task_bar");
+}
+void HeadlessApp::MonitorLowPower() {
+  state_->Record("monitor_low_power");
+}
+void HeadlessApp::Beep(int frequency_hz, int duration_ms) {
+  state_->Record("beep", std::to_string(frequency_hz) + "," + std::to_string(duration_ms));
+}
+void HeadlessApp::InfoBox(const std::string& caption, const std::string& text) {
+  state_->Record("info_box", caption + "\n" + text);
+}
+void HeadlessApp::ErrorBox(const std::string& text) {
+  state_->Record("error_box", text);
+}
+std::string HeadlessApp::ProgramFile() {
+  return state_->program_file;
+}
+std::string HeadlessApp::UserConfigFolder() {
+  return state_->user_config_folder;
+}
+std::string HeadlessApp::SheetPath() {
+  return state_->sheet_path;
+}
+
+}  // namespace platform::headless
