@@ -32,6 +32,12 @@ void PrepareThumbnailSurface(canvas::Canvas& c) {
   c.FillRect({0, 0, kThumbnailWidth, kThumbnailHeight});
 }
 
+canvas::Colour ThumbnailTint(int n) {
+  static constexpr canvas::Colour kTints[6] = {0x000033, 0x002230, 0x002600,
+                                               0x282800, 0x330000, 0x33002C};
+  return kTints[((n % 6) + 6) % 6];
+}
+
 canvas::Bitmap MakeThumbnailSurface() {
   canvas::Bitmap b(kThumbnailSurfaceSize, kThumbnailSurfaceSize, 0xFFFFFF);
   canvas::BitmapCanvas c(b);

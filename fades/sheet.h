@@ -37,6 +37,9 @@ void PlaceOnSheet(canvas::Bitmap& sheet, int d, int n, const canvas::Bitmap& thu
 // pen colour := brush colour, fill (0, 0, 96, 72).
 void PrepareThumbnailSurface(canvas::Canvas& c);
 
+// The fixed tint of thumbnail n: tint colour number (n mod 6) + 1.
+canvas::Colour ThumbnailTint(int n);
+
 // A new 105 x 105 thumbnail bitmap (white) after PrepareThumbnailSurface.
 canvas::Bitmap MakeThumbnailSurface();
 
