@@ -1,0 +1,151 @@
+// Fade 18 (dark X) and fade 22 (light X).
+#include <gtest/gtest.h>
+
+#include "tests/fades/shape_log.h"
+
+namespace fades {
+namespace {
+
+using shapes::FrameShapes;
+using shapes::NotFadeColour;
+using shapes::StepShapes;
+using Lines = std::vector<std::string>;
+
+TEST(Crosses, StepCounts) {
+  EXPECT_EQ(shapes::SetUpFade(18, 1024, 768).N, 577);
+  EXPECT_EQ(shapes::SetUpFade(18, 1280, 1024).N, 769);
+  EXPECT_EQ(shapes::SetUpFade(18, 768, 1024).N, 577);  // portrait: 3 x qw
+  EXPECT_EQ(shapes::SetUpFade(22, 1024, 768).N, 513);
+  EXPECT_EQ(shapes::SetUpFade(22, 1280, 1024).N, 641);
+  EXPECT_EQ(shapes::SetUpFade(22, 768, 1024).N, 513);  // portrait: hh
+}
+
+TEST(DarkX, BandsGrowFromTheCorners) {
+  // Step 0 (X = Y = 1): folded back on itself at the corner.
+  EXPECT_EQ(StepShapes(18, 1024, 768, 0)[0],
+            "polygon [(0, 0), (127, 0), (0, -96), (0, 0), (-128, 0), (0, 95)]");
+  // Step 383, the last of the bands, in all four corners in drawing order.
+  EXPECT_EQ(
+      StepShapes(18, 1024, 768, 383),
+      (Lines{"polygon [(0, 0), (127, 0), (511, 287), (511, 383), (383, 383), (0, 95)]",
+             "polygon [(1023, 767), (896, 767), (512, 480), (512, 384), (640, 384), (1023, 672)]",
+             "polygon [(1023, 0), (896, 0), (512, 287), (512, 383), (640, 383), (1023, 95)]",
+             "polygon [(0, 767), (127, 767), (511, 480), (511, 384), (383, 384), (0, 672)]"}));
+}
+
+TEST(DarkX, FansTurnAboutTheBandEnds) {
+  const Lines first_fan = StepShapes(18, 1024, 768, 384);
+  ASSERT_EQ(first_fan.size(), 8u);
+  EXPECT_EQ(first_fan[0], "polygon [(128, 0), (129, 0), (511, 287)]");
+  EXPECT_EQ(first_fan[1], "polygon [(0, 96), (0, 96), (383, 383)]");
+  EXPECT_EQ(first_fan[2], "polygon [(895, 767), (894, 767), (512, 480)]");
+  // Last step: u = 193 / 192, the free ends overshoot the centre lines.
+  const Lines last = StepShapes(18, 1024, 768, 576);
+  EXPECT_EQ(last[0], "polygon [(128, 0), (513, 0), (511, 287)]");
+  EXPECT_EQ(last[1], "polygon [(0, 96), (0, 384), (383, 383)]");
+}
+
+// Truncations of (integer x u) with u a real per step: a one-off against exact rationals
+// would show as a pixel off somewhere along the run; check them all on two screens.
+TEST(DarkX, ScaledCoordinatesAreTruncatedProducts) {
+  for (auto [W, H] : {std::pair{1024, 768}, {1366, 768}}) {
+    const Geometry g = Geometry::Of(W, H);
+    const int p = shapes::SetUpFade(18, W, H).N / 3;
+    for (int k = 0; k < 2 * p; k += 7) {
+      const int K = k + 1;
+      const int X = g.hw * K / (2 * p), Y = g.hh * K / (2 * p);
+      const std::string far = "(" + std::to_string(X - 1) + ", " + std::to_string(Y - 1) + ")";
+      const std::string band = StepShapes(18, W, H, k)[0];
+      EXPECT_NE(band.find(", " + far + ", "), std::string::npos) << W << " k=" << k << band;
+    }
+  }
+}
+
+TEST(DarkX, CoveredAfterTheFans) {
+  for (auto [W, H] : {std::pair{1024, 768}, {768, 1024}, {1366, 768}}) {
+    const auto open = NotFadeColour(shapes::RunOver(18, W, H));
+    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
+  }
+  // At the end of the bands the four wedges are open.
+  const canvas::Bitmap x = shapes::RunOver(18, 1024, 768, 383);
+  EXPECT_EQ(x.Pixel(512, 383), shapes::kFadeColour);  // the centre
+  EXPECT_NE(x.Pixel(512, 100), shapes::kFadeColour);  // top wedge
+  EXPECT_NE(x.Pixel(100, 384), shapes::kFadeColour);  // left wedge
+}
+
+TEST(DarkX, Thumbnail) {
+  EXPECT_EQ(FrameShapes(18, 1)[0],
+            "polygon [(-92, -69), (-80, -69), (3, -7), (3, 2), (-9, 2), (-92, -60)]");
+  EXPECT_EQ(FrameShapes(18, 1)[1],
+            "polygon [(187, 140), (175, 140), (92, 78), (92, 69), (104, 69), (187, 131)]");
+  const Lines f13 = FrameShapes(18, 13);
+  EXPECT_EQ(f13[0], "polygon [(12, 0), (14, 0), (47, 35)]");
+  EXPECT_EQ(f13[1], "polygon [(0, 9), (0, 11), (47, 35)]");
+  const Lines f24 = FrameShapes(18, 24);
+  ASSERT_EQ(f24.size(), 8u);
+  EXPECT_EQ(f24[0], "polygon [(12, 0), (47, 0), (47, 35)]");
+  EXPECT_EQ(f24[1], "polygon [(0, 9), (0, 35), (47, 35)]");
+  EXPECT_EQ(f24[7], "polygon [(0, 62), (0, 36), (47, 36)]");
+  const auto open = NotFadeColour(shapes::ThumbnailAfter(18, 24), 0, 0, 96, 72);
+  EXPECT_EQ(open.count, 0) << open.first;
+}
+
+TEST(LightX, SixteenTrianglesSlideInFromTheEdges) {
+  struct Case {
+    int k;
+    std::string vertical, horizontal;
+  };
+  const std::vector<Case> cases = {
+      {0, "polygon [(0, -384), (511, -384), (0, -1)]", "polygon [(-512, 0), (-512, 383), (-1, 0)]"},
+      {256, "polygon [(0, -192), (511, -192), (0, 191)]",
+       "polygon [(-256, 0), (-256, 383), (255, 0)]"},
+      {512, "polygon [(0, 0), (511, 0), (0, 383)]", "polygon [(0, 0), (0, 383), (511, 0)]"},
+  };
+  for (const Case& c : cases) {
+    const Lines step = StepShapes(22, 1024, 768, c.k);
+    ASSERT_EQ(step.size(), 16u);
+    EXPECT_EQ(step[0], c.vertical) << c.k;
+    EXPECT_EQ(step[8], c.horizontal) << c.k;
+  }
+  // The replacements of one set, in order, at the last step.
+  const Lines last = StepShapes(22, 1024, 768, 512);
+  EXPECT_EQ(last[1], "polygon [(511, 0), (0, 0), (511, 383)]");
+  EXPECT_EQ(last[3], "polygon [(1023, 0), (512, 0), (1023, 383)]");
+  EXPECT_EQ(last[7], "polygon [(1023, 767), (512, 767), (1023, 384)]");
+  EXPECT_EQ(last[9], "polygon [(0, 383), (0, 0), (511, 383)]");
+  EXPECT_EQ(last[15], "polygon [(1023, 767), (1023, 384), (512, 767)]");
+}
+
+TEST(LightX, PortraitScalesTheHorizontalShift) {
+  // 768 x 1024, k = 100: b = 100 - 512, a = 768 x 100 div 1024 - 384 = 75 - 384.
+  const Lines step = StepShapes(22, 768, 1024, 100);
+  EXPECT_EQ(step[0], "polygon [(0, -412), (383, -412), (0, 99)]");
+  EXPECT_EQ(step[8], "polygon [(-309, 0), (-309, 511), (74, 0)]");
+}
+
+TEST(LightX, CoveredAtTheLastStepButNotBefore) {
+  for (auto [W, H] : {std::pair{1024, 768}, {768, 1024}}) {
+    const auto open = NotFadeColour(shapes::RunOver(22, W, H));
+    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
+  }
+  // Halfway the uncovered X runs along the diagonals through the centre.
+  const canvas::Bitmap half = shapes::RunOver(22, 1024, 768, 256);
+  EXPECT_NE(half.Pixel(512, 384), shapes::kFadeColour);
+  EXPECT_NE(half.Pixel(256, 192), shapes::kFadeColour);
+  EXPECT_EQ(half.Pixel(512, 10), shapes::kFadeColour);
+}
+
+TEST(LightX, Thumbnail) {
+  const Lines first = FrameShapes(22, 1);
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_EQ(first[0], "polygon [(0, -35), (47, -35), (0, 0)]");
+  EXPECT_EQ(first[8], "polygon [(-46, 0), (-46, 35), (1, 0)]");
+  const Lines last = FrameShapes(22, 24);
+  EXPECT_EQ(last[0], "polygon [(0, 0), (47, 0), (0, 35)]");
+  EXPECT_EQ(last[15], "polygon [(95, 71), (95, 36), (48, 71)]");
+  const auto open = NotFadeColour(shapes::ThumbnailAfter(22, 24), 0, 0, 96, 72);
+  EXPECT_EQ(open.count, 0) << open.first;
+}
+
+}  // namespace
+}  // namespace fades
