@@ -1,0 +1,59 @@
+#include "support/program_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace support {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Files {
+  std::string folder;  // empty until chosen
+  std::string name;
+};
+
+Files& Chosen() {
+  static Files files;
+  return files;
+}
+
+// Writable by this user: a temporary file can be created there and removed again.
+bool Writable(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return false;
+  std::random_device rd;
+  const fs::path probe = folder / (".tunkel-probe-" + std::to_string(rd()));
+  {
+    std::ofstream out(probe, std::ios::binary);
+    if (!out) return false;
+  }
+  return fs::remove(probe, ec) && !ec;
+}
+
+std::string InFolder(const std::string& suffix) {
+  const Files& f = Chosen();
+  if (f.folder.empty()) return {};
+  return (fs::path(f.folder) / (f.name + suffix)).string();
+}
+
+}  // namespace
+
+void SetProgramFiles(const std::string& program_file, const std::string& user_config_folder) {
+  const fs::path program(program_file);
+  fs::path beside = program.parent_path();
+  if (beside.empty()) beside = ".";
+  Files& f = Chosen();
+  f.name = program.filename().string();
+  f.folder = Writable(beside) ? beside.string() : user_config_folder;
+}
+
+std::string SettingsFile() {
+  return InFolder(".CFG");
+}
+std::string RunLogFile() {
+  return InFolder("_Ablauf.txt");
+}
+
+}  // namespace support
