@@ -2,8 +2,10 @@
 // and waits for input. The whole run happens inside FormCreate.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "canvas/bitmap.h"
 #include "platform/platform.h"
 
 namespace screensaver {
@@ -26,6 +28,24 @@ class Tss {
   void FormCreate();
 
   platform::Window& window();
+
+  // Input handlers: any key, or a mouse move away from the last position seen, asks the run
+  // to end (ExitRequested); they stop nothing themselves.
+  void FormKeyDown(int key, platform::ShiftState shift);
+  void ImScreenMouseMove(platform::ShiftState shift, int x, int y);
+
+  // What the last FormCreate ran: for the caller and for tests.
+  struct Report {
+    int fade = 0;
+    bool turbo = false;
+    int N = 0;            // step count
+    int D = 0;            // count-down length in seconds
+    int steps_drawn = 0;  // k at the end of the step loop
+    canvas::Colour fade_colour = 0;
+  };
+  const Report& report() const;
+  // Called after each step k is drawn (tests watch the pacing with it).
+  std::function<void(int k)> on_step_drawn;
 
  private:
   struct Impl;
