@@ -1,0 +1,511 @@
+// The Qt backend on Qt's offscreen platform: message loop, keys, mouse, images, fonts, files.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+using platform::Bounds;
+using platform::Control;
+using platform::MouseButton;
+using platform::ShiftState;
+using platform::Window;
+using platform::WindowKind;
+using platform::qt::QtApp;
+using platform::qt::WidgetOf;
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+
+class QtBackend : public ::testing::Test {
+ protected:
+  void SetUp() override { app = std::make_unique<QtApp>(); }
+  void TearDown() override {
+    windows.clear();
+    app.reset();
+  }
+  Window& NewWindow(WindowKind kind = WindowKind::kSettings) {
+    windows.push_back(app->CreateWindow(kind, "w" + std::to_string(windows.size())));
+    return *windows.back();
+  }
+  // Shows the window and lets Qt make it active and exposed.
+  void ShowAndSettle(Window& w) {
+    w.Show();
+    QWidget* top = WidgetOf(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    app->ProcessMessages();
+  }
+  static double Millis(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+  }
+
+  std::unique_ptr<QtApp> app;
+  std::vector<std::unique_ptr<Window>> windows;
+};
+
+// --- message loop
+
+TEST_F(QtBackend, TerminateBeforeRunMakesRunAndWaitReturnAtOnce) {
+  app->Terminate();
+  EXPECT_TRUE(app->Terminated());
+  app->Run();            // would block for ever without the own flag
+  app->WaitMessage(-1);  // likewise
+}
+
+TEST_F(QtBackend, TerminateFromATimerEndsRun) {
+  Window& w = NewWindow();
+  platform::Timer* t = w.CreateTimer("t");
+  EXPECT_TRUE(t->Enabled());  // timers are made enabled, as the toolkit makes them
+  int ticks = 0;
+  t->SetInterval(10);
+  t->on_timer = [&] {
+    if (++ticks == 3) app->Terminate();
+  };
+  app->Run();
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(QtBackend, WaitMessageBlocksForItsTimeoutWhenNothingHappens) {
+  const auto start = std::chrono::steady_clock::now();
+  app->WaitMessage(60);
+  EXPECT_GE(Millis(start), 55.0);
+}
+
+TEST_F(QtBackend, WaitMessageReturnsWhenAMessageArrivesBeforeTheTimeout) {
+  Window& w = NewWindow();
+  platform::Timer* t = w.CreateTimer("t");
+  t->SetInterval(20);
+  bool ticked = false;
+  t->on_timer = [&] { ticked = true; };
+  const auto start = std::chrono::steady_clock::now();
+  while (!ticked && Millis(start) < 4000) {
+    app->WaitMessage(5000);
+    app->ProcessMessages();
+  }
+  EXPECT_TRUE(ticked);
+  EXPECT_LT(Millis(start), 4000.0);
+}
+
+TEST_F(QtBackend, DisabledTimerDoesNotTick) {
+  Window& w = NewWindow();
+  platform::Timer* t = w.CreateTimer("t");
+  t->SetInterval(5);
+  t->SetEnabled(false);
+  int ticks = 0;
+  t->on_timer = [&] { ++ticks; };
+  app->WaitMessage(40);
+  app->ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_FALSE(t->Enabled());
+}
+
+// --- time, screen, files
+
+TEST_F(QtBackend, NowIsLocalTimeInDaysSince18991230) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  // 25569 days lie between 1899-12-30 and 1970-01-01.
+  const double expected = (static_cast<double>(t) + local.tm_gmtoff) / 86400.0 + 25569.0;
+  EXPECT_NEAR(app->Now(), expected, 2.0 / 86400.0);
+}
+
+TEST_F(QtBackend, ScreenSizeIsThePrimaryScreensInPixels) {
+  EXPECT_EQ(app->ScreenWidth(), kScreenW);
+  EXPECT_EQ(app->ScreenHeight(), kScreenH);
+}
+
+TEST_F(QtBackend, FilesFollowTheProgramAndTheXdgRules) {
+  EXPECT_TRUE(app->ProgramFile().ends_with("/qt_backend_test")) << app->ProgramFile();
+  const std::string home = std::getenv("HOME");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  struct Row {
+    const char* xdg;  // nullptr: unset
+    std::string folder;
+  };
+  for (const Row& r :
+       {Row{"/tmp/cfg", "/tmp/cfg/tunkel"}, Row{nullptr, home + "/.config/tunkel"},
+        Row{"", home + "/.config/tunkel"}, Row{"relative/cfg", home + "/.config/tunkel"}}) {
+    if (r.xdg != nullptr) {
+      setenv("XDG_CONFIG_HOME", r.xdg, 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(app->UserConfigFolder(), r.folder) << (r.xdg ? r.xdg : "(unset)");
+  }
+  if (old != nullptr) {
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  EXPECT_EQ(app->SheetPath(), home + "/!_Tunkel.BMP");
+}
+
+// --- windows
+
+TEST_F(QtBackend, ScreensaverWindowTakesExactlyItsBounds) {
+  Window& w = NewWindow(WindowKind::kScreensaver);
+  w.SetBounds({0, 0, kScreenW, kScreenH});
+  ShowAndSettle(w);
+  EXPECT_EQ(w.GetBounds(), (Bounds{0, 0, kScreenW, kScreenH}));
+  EXPECT_EQ(WidgetOf(w)->geometry(), QRect(0, 0, kScreenW, kScreenH));
+  const Qt::WindowFlags f = WidgetOf(w)->windowFlags();
+  EXPECT_TRUE(f & Qt::FramelessWindowHint);
+  EXPECT_TRUE(f & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(f & Qt::X11BypassWindowManagerHint);
+}
+
+TEST_F(QtBackend, SettingsWindowIsFixedAndCentredWhenShown) {
+  Window& w = NewWindow();
+  w.SetClientSize(762, 662);
+  ShowAndSettle(w);
+  EXPECT_EQ(w.ClientSize().width, 762);
+  EXPECT_EQ(w.ClientSize().height, 662);
+  QWidget* top = WidgetOf(w);
+  EXPECT_EQ(top->minimumSize(), top->maximumSize());  // not resizable
+  EXPECT_EQ(top->x(), (kScreenW - 762) / 2);
+  EXPECT_EQ(top->y(), (kScreenH - 662) / 2);
+  EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(QtBackend, ClosingTheMainWindowCallsOnCloseAndTerminates) {
+  Window& main = NewWindow();
+  Window& other = NewWindow();
+  int closed = 0;
+  main.on_close = [&] { ++closed; };
+  other.on_close = [&] { ++closed; };
+  ShowAndSettle(other);
+  WidgetOf(other)->close();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(app->Terminated());  // not the main window
+  ShowAndSettle(main);
+  WidgetOf(main)->close();
+  EXPECT_EQ(closed, 2);
+  EXPECT_TRUE(app->Terminated());
+}
+
+// --- keys
+
+struct KeyRow {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods;
+  int code;
+  ShiftState shift;
+};
+
+TEST_F(QtBackend, KeysArriveAsVirtualKeyCodesWithTheirShiftState) {
+  Window& w = NewWindow();
+  ShowAndSettle(w);
+  std::vector<std::pair<int, ShiftState>> got;
+  w.on_key_down = [&](int key, ShiftState s) { got.emplace_back(key, s); };
+  ShiftState ctrl_alt_shift;
+  ctrl_alt_shift.shift = ctrl_alt_shift.ctrl = ctrl_alt_shift.alt = true;
+  ShiftState ctrl;
+  ctrl.ctrl = true;
+  const KeyRow rows[] = {
+      {Qt::Key_A, Qt::NoModifier, 'A', {}},
+      {Qt::Key_Z, Qt::ControlModifier, 'Z', ctrl},
+      {Qt::Key_7, Qt::NoModifier, '7', {}},
+      {Qt::Key_Escape, Qt::NoModifier, 27, {}},
+      {Qt::Key_Space, Qt::NoModifier, 32, {}},
+      {Qt::Key_Left, Qt::NoModifier, 37, {}},
+      {Qt::Key_F5, Qt::NoModifier, 0x74, {}},
+      {Qt::Key_D, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, 'D', ctrl_alt_shift},
+      {Qt::Key_3, Qt::KeypadModifier, 0x63, {}},
+      // A key with no code of its own still arrives (it must end a screensaver run).
+      {Qt::Key_LaunchMail, Qt::NoModifier, 0xFF, {}},
+  };
+  for (const KeyRow& r : rows) {
+    got.clear();
+    // QTest presses the modifier keys first; the last key is the one of the row.
+    QTest::keyClick(WidgetOf(w)->windowHandle(), r.key, r.mods);
+    ASSERT_FALSE(got.empty()) << "key " << r.key;
+    EXPECT_EQ(got.back().first, r.code) << "key " << r.key;
+    EXPECT_TRUE(got.back().second == r.shift) << "key " << r.key;
+  }
+}
+
+TEST_F(QtBackend, ModifierKeysAloneArrive) {
+  Window& w = NewWindow(WindowKind::kScreensaver);
+  w.SetBounds({0, 0, 200, 100});
+  ShowAndSettle(w);
+  std::vector<int> got;
+  w.on_key_down = [&](int key, ShiftState) { got.push_back(key); };
+  for (Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt}) {
+    QTest::keyPress(WidgetOf(w)->windowHandle(), k);
+    QTest::keyRelease(WidgetOf(w)->windowHandle(), k);
+  }
+  EXPECT_EQ(got, (std::vector<int>{16, 17, 18}));
+}
+
+TEST_F(QtBackend, KeyPreviewSeesTheKeyBeforeTheFocusedControl) {
+  Window& w = NewWindow();
+  platform::CheckBox* box = w.CreateCheckBox("box");
+  ShowAndSettle(w);
+  w.SetFocus(*box);
+  bool checked_when_seen = true;
+  w.on_key_down = [&](int key, ShiftState) {
+    if (key == platform::key::kSpace) checked_when_seen = box->Checked();
+  };
+  QTest::keyClick(WidgetOf(w)->windowHandle(), Qt::Key_Space);
+  EXPECT_FALSE(checked_when_seen);
+  EXPECT_TRUE(box->Checked());  // the key still reached the check box
+}
+
+TEST_F(QtBackend, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
+  Window& w = NewWindow();
+  w.SetClientSize(300, 200);
+  platform::Panel* panel = w.CreatePanel("panel");
+  panel->SetTabStop(true);
+  platform::Button* ok = w.CreateButton("ok");
+  platform::Button* other = w.CreateButton("other");
+  ok->SetBounds({10, 100, 75, 25});
+  other->SetBounds({100, 100, 75, 25});
+  ok->SetDefault(true);
+  int ok_clicks = 0, other_clicks = 0, keys = 0;
+  ok->on_click = [&](Control&) { ++ok_clicks; };
+  other->on_click = [&](Control&) { ++other_clicks; };
+  w.on_key_down = [&](int, ShiftState) { ++keys; };
+  ShowAndSettle(w);
+
+  w.SetFocus(*panel);
+  QTest::keyClick(WidgetOf(w)->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(ok_clicks, 1);
+  EXPECT_EQ(other_clicks, 0);
+
+  w.SetFocus(*other);
+  QTest::keyClick(WidgetOf(w)->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(ok_clicks, 1);
+  EXPECT_EQ(other_clicks, 1);
+  EXPECT_EQ(keys, 2);  // the window saw both first
+}
+
+// --- mouse
+
+TEST_F(QtBackend, CheckBoxClickTogglesBeforeOnClickAndSetCheckedDoesNotClick) {
+  Window& w = NewWindow();
+  platform::CheckBox* box = w.CreateCheckBox("box");
+  box->SetBounds({10, 10, 120, 15});
+  box->SetText("Kreis");
+  std::vector<bool> seen;
+  box->on_click = [&](Control& c) {
+    seen.push_back(static_cast<platform::CheckBox&>(c).Checked());
+  };
+  ShowAndSettle(w);
+  box->SetChecked(true);
+  EXPECT_TRUE(seen.empty());
+  QTest::mouseClick(WidgetOf(*box), Qt::LeftButton, {}, QPoint(6, 7));
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  EXPECT_FALSE(box->Checked());
+}
+
+TEST_F(QtBackend, ImageGetsMouseDownUpAndMoveInItsOwnCoordinates) {
+  Window& w = NewWindow();
+  w.SetClientSize(300, 200);
+  platform::Image* image = w.CreateImage("image");
+  image->SetBounds({50, 40, 96, 72});
+  struct Ev {
+    char what;
+    MouseButton button;
+    int x, y;
+    bool left_held;
+  };
+  std::vector<Ev> evs;
+  image->on_mouse_down = [&](Control&, MouseButton b, ShiftState s, int x, int y) {
+    evs.push_back({'d', b, x, y, s.left});
+  };
+  image->on_mouse_up = [&](Control&, MouseButton b, ShiftState s, int x, int y) {
+    evs.push_back({'u', b, x, y, s.left});
+  };
+  image->on_mouse_move = [&](Control&, ShiftState s, int x, int y) {
+    evs.push_back({'m', MouseButton::kLeft, x, y, s.left});
+  };
+  int window_moves = 0;
+  w.on_mouse_move = [&](Control&, ShiftState, int, int) { ++window_moves; };
+  ShowAndSettle(w);
+  evs.clear();
+  window_moves = 0;
+
+  QWidget* iw = WidgetOf(*image);
+  QTest::mouseMove(iw, QPoint(5, 6));
+  QTest::mousePress(iw, Qt::LeftButton, {}, QPoint(5, 6));
+  QTest::mouseRelease(iw, Qt::LeftButton, {}, QPoint(5, 6));
+  QTest::mouseClick(iw, Qt::RightButton, {}, QPoint(9, 9));
+  ASSERT_EQ(evs.size(), 5u);
+  EXPECT_EQ(evs[0].what, 'm');
+  EXPECT_EQ(evs[0].x, 5);
+  EXPECT_EQ(evs[0].y, 6);
+  EXPECT_EQ(evs[1].what, 'd');
+  EXPECT_EQ(evs[1].button, MouseButton::kLeft);
+  EXPECT_TRUE(evs[1].left_held);
+  EXPECT_EQ(evs[2].what, 'u');
+  EXPECT_FALSE(evs[2].left_held);
+  EXPECT_EQ(evs[3].what, 'd');
+  EXPECT_EQ(evs[3].button, MouseButton::kRight);
+  EXPECT_EQ(evs[4].what, 'u');
+  EXPECT_EQ(evs[4].x, 9);
+  EXPECT_EQ(window_moves, 0);  // the control under the pointer took the moves
+
+  QTest::mouseMove(WidgetOf(w), QPoint(250, 150));
+  EXPECT_EQ(window_moves, 1);
+}
+
+TEST_F(QtBackend, ShowingAWindowUnderThePointerSendsAMoveAtThePointer) {
+  QCursor::setPos(300, 200);
+  Window& w = NewWindow(WindowKind::kScreensaver);
+  w.SetBounds({0, 0, kScreenW, kScreenH});
+  platform::Image* image = w.CreateImage("screen");
+  image->SetBounds({100, 100, 600, 400});
+  std::vector<QPoint> moves;
+  image->on_mouse_move = [&](Control&, ShiftState, int x, int y) { moves.emplace_back(x, y); };
+  w.Show();
+  app->ProcessMessages();
+  // At least ours; a platform that sends its own move sends it at the same place.
+  ASSERT_FALSE(moves.empty());
+  for (const QPoint& m : moves) EXPECT_EQ(m, QPoint(200, 100));
+}
+
+// --- images
+
+// Records the rectangles an image widget is asked to paint.
+class PaintSpy : public QObject {
+ public:
+  std::vector<QRect> rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+};
+
+TEST_F(QtBackend, ImageShowsItsBitmapAndPaintsOnlyTheDirtyRectangle) {
+  Window& w = NewWindow();
+  w.SetClientSize(300, 200);
+  platform::Image* image = w.CreateImage("image");
+  image->SetBounds({0, 0, 200, 150});
+  image->SetPictureSize(200, 150);
+  ShowAndSettle(w);
+  QWidget* iw = WidgetOf(*image);
+  PaintSpy spy;
+  iw->installEventFilter(&spy);
+
+  image->Canvas().SetBrushColour(0x0000FF);  // COLORREF red
+  image->Canvas().FillRect({20, 30, 30, 45});
+  app->ProcessMessages();
+  ASSERT_FALSE(spy.rects.empty());
+  EXPECT_EQ(spy.rects.back(), QRect(20, 30, 10, 15));
+
+  const QImage shown = iw->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(25, 35)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(255, 255, 255));
+
+  spy.rects.clear();
+  app->ProcessMessages();
+  EXPECT_TRUE(spy.rects.empty());  // nothing new drawn, nothing painted
+}
+
+// --- labels and fonts
+
+TEST_F(QtBackend, AutoSizeLabelTakesItsTextsSizeKeepingTheAlignedEdge) {
+  Window& w = NewWindow();
+  platform::Label* right = w.CreateLabel("right");
+  platform::Label* left = w.CreateLabel("left");
+  right->SetAlignment(platform::Alignment::kRight);
+  right->SetBounds({200, 50, 30, 20});
+  left->SetBounds({10, 50, 30, 20});
+  const platform::Font font = right->GetFont();
+  for (const char* text : {"9", "99", "123456"}) {
+    right->SetText(text);
+    left->SetText(text);
+    const platform::TextSize t = w.MeasureText(font, text);
+    EXPECT_EQ(right->GetBounds().left + right->GetBounds().width, 230) << text;
+    EXPECT_EQ(right->GetBounds().width, t.width) << text;
+    EXPECT_EQ(right->GetBounds().height, t.height) << text;
+    EXPECT_EQ(left->GetBounds().left, 10) << text;
+    EXPECT_EQ(left->GetBounds().width, t.width) << text;
+  }
+}
+
+TEST_F(QtBackend, ControlsFollowTheParentFontUntilGivenTheirOwn) {
+  Window& w = NewWindow();
+  platform::Panel* panel = w.CreatePanel("panel");
+  platform::Label* in_panel = w.CreateLabel("in", panel);
+  platform::Label* own = w.CreateLabel("own");
+  platform::Font big{"Tahoma", 19, true, 0x0000FF};
+  platform::Font small{"MS Sans Serif", 11, false, 0};
+  own->SetFont(small);
+  w.SetFont(big);
+  EXPECT_EQ(in_panel->GetFont(), big);
+  EXPECT_EQ(own->GetFont(), small);
+  EXPECT_EQ(WidgetOf(*in_panel)->font().pixelSize(), 19);
+  EXPECT_EQ(WidgetOf(*own)->font().pixelSize(), 11);
+  EXPECT_EQ(WidgetOf(*in_panel)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+TEST_F(QtBackend, WineFontsGiveTheWidthsOfTheOriginalFonts) {
+  if (!QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf"))
+    GTEST_SKIP() << "fonts-wine is not installed";
+  Window& w = NewWindow();
+  const platform::Font ms{"MS Sans Serif", 11, false, 0};
+  EXPECT_EQ(w.MeasureText(ms, "4-Zimmer-Wohnung").width, 93);
+  EXPECT_EQ(w.MeasureText(ms, "Kreis").width, 23);
+  platform::Label* label = w.CreateLabel("l");
+  label->SetFont(ms);
+  EXPECT_EQ(WidgetOf(*label)->font().family(), QString("MS Sans Serif"));
+  label->SetFont({"Tahoma", 11, false, 0});
+  EXPECT_EQ(WidgetOf(*label)->font().family(), QString("Tahoma"));
+}
+
+TEST_F(QtBackend, WrappingCheckBoxBreaksItsCaptionToFitItsWidth) {
+  Window& w = NewWindow();
+  platform::CheckBox* box = w.CreateCheckBox("turbo");
+  box->SetBounds({0, 0, 86, 30});
+  box->SetWordWrap(true);
+  box->SetText("Vorschau im TurboModus");
+  EXPECT_EQ(box->Text(), "Vorschau im TurboModus");
+  auto* native = static_cast<QCheckBox*>(WidgetOf(*box));
+  EXPECT_TRUE(native->text().contains('\n')) << native->text().toStdString();
+  box->SetWordWrap(false);
+  EXPECT_FALSE(native->text().contains('\n'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A 1024 x 768 offscreen screen at 96 dpi, unless the caller chose a platform.
+  QTemporaryDir dir;
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    const QString config = dir.filePath("screens.json");
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly)) {
+      f.write(R"({"screens":[{"name":"S0","x":0,"y":0,"width":1024,"height":768,)"
+              R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+      f.close();
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
+  }
+  platform::qt::PrepareEnvironment();
+  QApplication qt_app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
