@@ -14,7 +14,7 @@
 #include "fades/fade.h"
 #include "fades/random.h"
 #include "fades/sheet.h"
-#include "tests/fades_conformance/gdi_compare.h"
+#include "tests/conformance/conformance.h"
 #include "tools/render/test_desktop.h"
 
 namespace {
@@ -46,27 +46,41 @@ std::vector<Case> AllCases() {
   return out;
 }
 
+// A recorded run and the script lines after which it is compared.
+struct Recording {
+  std::string script;
+  std::vector<int> checkpoints;
+  void Mark(int line) { checkpoints.push_back(line); }
+};
+
+// The test desktop as a file for the load operation, one per case (cases run in parallel).
+std::string DesktopFile(const std::string& name, int W, int H) {
+  const std::filesystem::path dir = TUNKEL_FADE_CONFORMANCE_WORK;
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / (name + "-desktop.bmp")).string();
+  canvas::WriteBmp(path, render::TestDesktop(W, H));
+  return path;
+}
+
 // Records the run of one case and marks its checkpoints.
-conformance::Recording Record(const Case& c, const std::filesystem::path& dir) {
-  conformance::Recording r;
+Recording Record(const Case& c) {
+  Recording r;
   const bool thumbnail = c.start == Start::kThumbnail || c.start == Start::kTintedThumbnail;
   const int W = thumbnail ? fades::kThumbnailSurfaceSize : c.start == Start::kDesktop ? 1024 : 1023;
   const int H = thumbnail ? fades::kThumbnailSurfaceSize : c.start == Start::kDesktop ? 768 : 767;
   canvas::script::RecordingCanvas rec(W, H);
   if (c.start == Start::kDesktop) {
-    const std::string file = "desktop.bmp";
-    canvas::WriteBmp((dir / file).string(), render::TestDesktop(W, H));
-    rec.RecordLoad(file);
+    rec.RecordLoad(DesktopFile(Name(c), W, H));
   }
   if (thumbnail) {
     const canvas::Colour colour =
         c.start == Start::kTintedThumbnail ? fades::ThumbnailTint(c.fade) : 0x000000;
     fades::PrepareThumbnailSurface(rec);
     fades::ThumbnailClear(rec);
-    r.Mark(rec.lines(), "frame 0");
+    r.Mark(rec.lines());
     for (int f = 1; f <= fades::kThumbnailFrames; ++f) {
       fades::ThumbnailFrame(c.fade, f, colour, rec);
-      r.Mark(rec.lines(), "frame " + std::to_string(f));
+      r.Mark(rec.lines());
     }
   } else {
     // The driver's pen and brush before step 0; black on the desktop, a tint on white.
@@ -78,7 +92,7 @@ conformance::Recording Record(const Case& c, const std::filesystem::path& dir) {
     const fades::Run run = fades::SetUp(c.fade, W, H, [&](int n) { return rng.Below(n); });
     for (int k = 0; k < run.N; ++k) {
       fades::Step(run, k, rec);
-      if (k % 25 == 0 || k == run.N - 1) r.Mark(rec.lines(), "step " + std::to_string(k));
+      if (k % 25 == 0 || k == run.N - 1) r.Mark(rec.lines());
     }
   }
   r.script = rec.text();
@@ -88,16 +102,12 @@ conformance::Recording Record(const Case& c, const std::filesystem::path& dir) {
 class FadeConformance : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FadeConformance, MatchesGdiAtEveryCheckpoint) {
-  const std::string replay = conformance::GdiReplayPath();
-  if (replay.empty()) GTEST_SKIP() << "TUNKEL_GDI_REPLAY is not set: no GDI reference";
-  const std::filesystem::path dir = conformance::ScratchDir(Name(GetParam()));
-  const conformance::Recording r = Record(GetParam(), dir);
-  ASSERT_FALSE(r.checkpoints.empty());
-  const conformance::Outcome out = conformance::CompareWithGdi(replay, dir, r);
-  ASSERT_TRUE(out.error.empty()) << out.error;
-  EXPECT_EQ(out.compared, r.checkpoints.size());
-  EXPECT_TRUE(out.mismatches.empty()) << out.Report();
-  if (out.mismatches.empty()) std::filesystem::remove_all(dir);
+  TUNKEL_REQUIRE_GDI();
+  const Recording r = Record(GetParam());
+  conformance::Options options;
+  options.checkpoints = r.checkpoints;
+  options.name = "fade-" + Name(GetParam());
+  EXPECT_TRUE(conformance::MatchesGdi(r.script, options));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFades, FadeConformance, ::testing::ValuesIn(AllCases()),

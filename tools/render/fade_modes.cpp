@@ -233,17 +233,40 @@ int RunThumbnail(const std::vector<std::string>& args, int fade) {
   return 0;
 }
 
+// The first argument that is neither a known option nor the value of one, or empty.
+std::string Unknown(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                    const std::vector<std::string>& switches) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (std::find(valued.begin(), valued.end(), args[i]) != valued.end()) {
+      ++i;
+    } else if (std::find(switches.begin(), switches.end(), args[i]) == switches.end()) {
+      return args[i];
+    }
+  }
+  return {};
+}
+
 int RunFade(const std::vector<std::string>& args) {
+  const bool thumbnail = Has(args, "--thumbnail");
+  const std::string unknown =
+      thumbnail ? Unknown(args, {"--fade", "--out", "--format"}, {"--thumbnail", "--tint"})
+                : Unknown(args,
+                          {"--fade", "--size", "--background", "--seed", "--at", "--every", "--out",
+                           "--format"},
+                          {"--tint"});
+  if (!unknown.empty()) return Bad("unknown or misplaced argument " + unknown);
   bool missing = false;
   const std::string fade_text = OptionValue(args, "--fade", &missing);
   long long fade;
   if (missing || !ParseInt(fade_text, fade) || fade < 1 || fade > fades::kFadeCount)
     return Bad("--fade takes a fade number 1 to 23");
-  if (Has(args, "--thumbnail")) return RunThumbnail(args, static_cast<int>(fade));
+  if (thumbnail) return RunThumbnail(args, static_cast<int>(fade));
   return RunFullScreen(args, static_cast<int>(fade));
 }
 
 int RunSheet(const std::vector<std::string>& args) {
+  const std::string unknown = Unknown(args, {"--out", "--format"}, {"--sheet", "--tint"});
+  if (!unknown.empty()) return Bad("unknown or misplaced argument " + unknown);
   bool missing = false;
   const std::string path = OptionValue(args, "--out", &missing);
   const std::string format = OptionValue(args, "--format", &missing);
