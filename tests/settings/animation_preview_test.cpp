@@ -3,6 +3,7 @@
 
 #include "settings_fixture.h"
 #include "store/subs.h"
+#include "support/jv_debug_1.h"
 
 namespace settings_test {
 namespace {
@@ -132,6 +133,9 @@ TEST_F(SettingsWindow, ReleasingTheLeftButtonPreviewsThatThumbnailsFade) {
     SCOPED_TRACE(c.fade);
     HeadlessApp app;
     screensaver::PreviewFade = 0;
+    // The screensaver's own log lines tell which fade it ran.
+    { std::ofstream(support::RunLogFile(), std::ios::binary) << ""; }
+    support::StartRunLog(app, "", true);
     settings::Tee ee(app);
     ee.FormCreate();
     ee.window().Show();
@@ -157,6 +161,12 @@ TEST_F(SettingsWindow, ReleasingTheLeftButtonPreviewsThatThumbnailsFade) {
     app.KeyAt(500, platform::key::kSpace);  // ends the preview
     app.KeyAt(100000, platform::key::kEscape);
     app.Run();
+    support::EndRunLog();
+    const std::string log = ReadFile(support::RunLogFile());
+    EXPECT_NE(log.find("|Tunkel=" + std::to_string(c.fade) + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(c.turbo ? "|Prog ist in Turbo-Modus\r\n" : "|Prog ist nicht in Turbo-Modus\r\n"),
+        std::string::npos);
     EXPECT_TRUE(during);
     EXPECT_EQ(app.FindWindow("ss"), nullptr);
     EXPECT_TRUE(app.FindTimer("TimerAnimation")->Enabled());
