@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "settings_fixture.h"
+#include "shell/entry.h"
 #include "store/subs.h"
 #include "support/jv_debug_1.h"
 
@@ -178,6 +179,27 @@ TEST_F(SettingsWindow, WithoutTheRunLogTheToolsPanelStaysHidden) {
   Open();
   EXPECT_FALSE(app_.Find("PaGeheim")->IsVisible());
   EXPECT_FALSE(fs::exists(support::RunLogFile()));
+}
+
+// A whole session as the program entry runs it: tick boxes, preview a fade, unlock the tools
+// panel, export the sheet and leave with OK.
+TEST_F(SettingsWindow, SessionThroughTheProgramEntry) {
+  app_.ClickAt(200, "CheTunkel5");
+  app_.ClickAt(300, "CheBildschirmAus");
+  app_.MouseDownAt(400, "ImBild7", MouseButton::kLeft);
+  app_.MouseUpAt(410, "ImBild7", MouseButton::kLeft);
+  app_.KeyAt(1000, platform::key::kSpace);  // ends the preview
+  app_.KeyAt(2000, 'T', ShiftState{.shift = true, .ctrl = true, .alt = true});
+  app_.KeyAt(2100, 'K', ShiftState{.shift = true, .ctrl = true, .alt = true});
+  app_.ClickAt(2200, "BuSpeichern");
+  app_.ClickAt(20000, "BuOK");
+  EXPECT_EQ(shell::RunEntry(app_, {}), 0);
+  EXPECT_TRUE(app_.Terminated());
+  EXPECT_EQ(screensaver::PreviewFade, 7);
+  EXPECT_EQ(ReadFile(SettingsFile()), "C-111101111111111111111111111111-1100000000\r\n");
+  EXPECT_EQ(app_.CallsOf("beep").size(), 1u);
+  EXPECT_TRUE(ReadFile(SheetFile()) == AsString(ReferenceSheet(false)));
+  EXPECT_TRUE(app_.CallsOf("input_dropped").empty());
 }
 
 }  // namespace
