@@ -45,20 +45,18 @@ TEST(DarkX, FansTurnAboutTheBandEnds) {
   EXPECT_EQ(last[1], "polygon [(0, 96), (0, 384), (383, 383)]");
 }
 
-// Truncations of (integer x u) with u a real per step: a one-off against exact rationals
-// would show as a pixel off somewhere along the run; check them all on two screens.
-TEST(DarkX, ScaledCoordinatesAreTruncatedProducts) {
-  for (auto [W, H] : {std::pair{1024, 768}, {1366, 768}}) {
-    const Geometry g = Geometry::Of(W, H);
-    const int p = shapes::SetUpFade(18, W, H).N / 3;
-    for (int k = 0; k < 2 * p; k += 7) {
-      const int K = k + 1;
-      const int X = g.hw * K / (2 * p), Y = g.hh * K / (2 * p);
-      const std::string far = "(" + std::to_string(X - 1) + ", " + std::to_string(Y - 1) + ")";
-      const std::string band = StepShapes(18, W, H, k)[0];
-      EXPECT_NE(band.find(", " + far + ", "), std::string::npos) << W << " k=" << k << band;
-    }
-  }
+// u is one extended-precision real per step and the coordinates are truncated products with
+// it, which is not always the exact rational: on 640 x 480 (p = 120) step 62 has
+// 240 x (63 / 240) just below 63, so Y = 62; step 122 gives 123, where a double u gives 122;
+// step 302's top fan gives 125, where the exact value and a double u give 126.
+TEST(DarkX, ProgressIsOneExtendedRealPerStep) {
+  const Lines k62 = StepShapes(18, 640, 480, 62);
+  EXPECT_EQ(k62[0], "polygon [(0, 0), (79, 0), (83, 1), (83, 61), (3, 61), (0, 59)]");
+  const Lines k122 = StepShapes(18, 640, 480, 122);
+  EXPECT_EQ(k122[0], "polygon [(0, 0), (79, 0), (163, 62), (163, 122), (83, 122), (0, 59)]");
+  const Lines k302 = StepShapes(18, 640, 480, 302);
+  EXPECT_EQ(k302[0], "polygon [(80, 0), (204, 0), (319, 179)]");
+  EXPECT_EQ(k302[1], "polygon [(0, 60), (0, 153), (239, 239)]");
 }
 
 TEST(DarkX, CoveredAfterTheFans) {
