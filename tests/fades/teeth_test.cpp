@@ -89,6 +89,9 @@ TEST(Teeth, ThumbnailUpperTeethAndShiftedMirroredLowerTeeth) {
   const canvas::Bitmap t = shapes::ThumbnailAfter(15, 24);
   EXPECT_EQ(NotFadeColour(t, 0, 0, 96, 27).count, 0);
   EXPECT_EQ(NotFadeColour(t, 0, 45, 96, 72).count, 0);
+  // ... and the points interlock: nothing of the picture is left.
+  EXPECT_EQ(NotFadeColour(t, 0, 0, 96, 72).count, 0);
+  EXPECT_GT(NotFadeColour(shapes::ThumbnailAfter(15, 23), 0, 27, 96, 45).count, 0);
 }
 
 }  // namespace
