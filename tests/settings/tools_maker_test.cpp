@@ -46,7 +46,7 @@ std::string RenderToolSheet(const fs::path& out, bool tint) {
 #endif
 }
 
-TEST_F(SettingsWindow, ExportStartedMidCycleFillsEveryColumnOnceAndMatchesTheRenderTool) {
+TEST_F(SettingsWindow, ExportStartedMidCycleFillsEveryColumnOnce) {
   Open();
   Ticks(9);  // frames 0 .. 8 drawn: the export starts with column 9 and wraps
   app_.Find("PaGeheim")->SetVisible(true);
@@ -68,21 +68,36 @@ TEST_F(SettingsWindow, ExportStartedMidCycleFillsEveryColumnOnceAndMatchesTheRen
   const std::string sheet = ReadFile(SheetFile());
   EXPECT_EQ(sheet.size(), 54u + 8816u * 2264u);  // 24-bit rows of 8814 bytes padded to 4
   EXPECT_TRUE(sheet == AsString(ReferenceSheet(false))) << "sheet differs from the reference";
-  const std::string tool = RenderToolSheet(dir_ / "tool.bmp", false);
-  if (tool.empty()) GTEST_SKIP() << "tunkel-render is not part of this build";
-  EXPECT_TRUE(sheet == tool) << "sheet differs from tunkel-render --sheet";
 }
 
-TEST_F(SettingsWindow, TintedExportMatchesTheRenderToolsTintedSheet) {
+TEST_F(SettingsWindow, TintedExportShowsTheThumbnailsInTheirTints) {
   Open();
   Box("CheBunt").SetChecked(true);
   ee_->BuSpeichernClick();
   const std::string sheet = ReadFile(SheetFile());
   EXPECT_TRUE(sheet == AsString(ReferenceSheet(true))) << "sheet differs from the reference";
   EXPECT_FALSE(sheet == AsString(ReferenceSheet(false)));
-  const std::string tool = RenderToolSheet(dir_ / "tool.bmp", true);
-  if (tool.empty()) GTEST_SKIP() << "tunkel-render is not part of this build";
-  EXPECT_TRUE(sheet == tool) << "sheet differs from tunkel-render --sheet --tint";
+}
+
+TEST_F(SettingsWindow, ExportIsByteIdenticalToTheRenderToolsSheet) {
+  if (RenderToolSheet(dir_ / "probe.bmp", false).empty())
+    GTEST_SKIP() << "tunkel-render is not part of this build";
+  for (const bool tint : {false, true}) {
+    SCOPED_TRACE(tint ? "--sheet --tint" : "--sheet");
+    HeadlessApp app;
+    app.SetSheetPath(SheetFile().string());
+    settings::Tee ee(app);
+    ee.FormCreate();
+    ee.window().Show();
+    app.Get<platform::CheckBox>("CheBunt")->SetChecked(tint);
+    // Untinted: started in the middle of a cycle; tinted: from its start.
+    for (int i = 0; i < (tint ? 0 : 14); ++i) {
+      app.WaitMessage(1000);
+      app.ProcessMessages();
+    }
+    ee.BuSpeichernClick();
+    EXPECT_TRUE(ReadFile(SheetFile()) == RenderToolSheet(dir_ / "tool.bmp", tint));
+  }
 }
 
 TEST_F(SettingsWindow, ExportGivesUpWithoutSavingWhenTheAnimationStops) {
