@@ -62,7 +62,7 @@ namespace {
 
 // Index: bit 2 = y-major, bit 1 = major axis runs backwards, bit 0 = minor axis runs
 // backwards. True: a tie goes to the pixel farther from the start along the minor axis.
-constexpr bool kTieFar[8] = {false, false, true, true, false, false, true, true};
+constexpr bool kTieFar[8] = {false, true, false, true, false, true, false, true};
 
 struct LineWalk {
   // Pixels i = first..last of the line, all inside the clip box.
@@ -252,6 +252,8 @@ void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool cl
   i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
   i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
   if (l == rr || t == b) return;
+  // The one-pixel outline runs through the corner pixels; a box of one pixel has none.
+  if (rr - l == 1 && b - t == 1 && pen_width <= 1) return;
   const i64 w = std::max(pen_width, 1);
   // A wider pen is centred on the outline.
   const i64 grow = (w - 1) / 2;
@@ -324,35 +326,48 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
 }
 
 // ---- Stretch copy ------------------------------------------------------------------------
+//
+// Along each axis, destination pixel j (0 <= j < |dn|) lies at d0 + j, or d0 - j when the
+// destination extent is negative (a mirror), and the source pixel i at s0 + i or s0 - i. The
+// GDI takes the source pixel i that holds the destination pixel's centre, ties going to the
+// lower i: i = ceil((2j + 1) |sn| / (2 |dn|)) - 1. When the copy shrinks, the source pixels
+// that fall onto one destination pixel are combined with AND (the default BLACKONWHITE
+// stretch mode keeps black over white).
 
 namespace {
 
-// One axis of a stretch: destination pixel j (0 <= j < |dn|) lies at d0 + sign(dn) * j and
-// takes source pixel m(j) at s0 + sign(sn) * m(j).
-struct Axis {
-  i64 d0, dn, s0, sn;
-  i64 Dest(i64 j) const { return dn < 0 ? d0 - j : d0 + j; }
-  i64 Src(i64 j) const {
-    const i64 m = static_cast<i64>(i128{j} * std::llabs(sn) / std::llabs(dn));
-    return sn < 0 ? s0 - m : s0 + m;
-  }
+struct AxisPixel {
+  i64 dest;        // destination coordinate
+  i64 src0, src1;  // source coordinates src0 <= s <= src1, all inside the surface
 };
 
-// Destination steps j whose pixel and source pixel both lie in [0, lim), as a list.
-std::vector<std::pair<i64, i64>> AxisPairs(const Axis& a, i64 lim) {
-  std::vector<std::pair<i64, i64>> out;
-  const i64 n = std::llabs(a.dn);
+// The destination pixels of one axis that lie inside [0, lim) and whose source pixels all lie
+// inside too.
+std::vector<AxisPixel> AxisMap(i64 d0, i64 dn, i64 s0, i64 sn, i64 lim) {
+  std::vector<AxisPixel> out;
+  const i64 n = std::llabs(dn), m = std::llabs(sn);
   i64 lo, hi;  // steps whose destination is inside
-  if (a.dn > 0) {
-    lo = std::max<i64>(0, -a.d0);
-    hi = std::min<i64>(n - 1, lim - 1 - a.d0);
+  if (dn > 0) {
+    lo = std::max<i64>(0, -d0);
+    hi = std::min<i64>(n - 1, lim - 1 - d0);
   } else {
-    lo = std::max<i64>(0, a.d0 - (lim - 1));
-    hi = std::min<i64>(n - 1, a.d0);
+    lo = std::max<i64>(0, d0 - (lim - 1));
+    hi = std::min<i64>(n - 1, d0);
   }
+  // First source step of destination step j when shrinking: the least i with
+  // (2i + 1) n > 2 j m.
+  auto first_src = [&](i64 j) { return FloorDiv(i128{2} * j * m - n, i128{2} * n) + 1; };
   for (i64 j = lo; j <= hi; ++j) {
-    const i64 sp = a.Src(j);
-    if (sp >= 0 && sp < lim) out.emplace_back(a.Dest(j), sp);
+    i64 a, b;
+    if (m <= n) {
+      a = b = CeilDiv(i128{2 * j + 1} * m, i128{2} * n) - 1;
+    } else {
+      a = first_src(j);
+      b = first_src(j + 1) - 1;
+    }
+    i64 p = sn < 0 ? s0 - b : s0 + a, q = sn < 0 ? s0 - a : s0 + b;
+    if (p < 0 || q >= lim) continue;
+    out.push_back({dn < 0 ? d0 - j : d0 + j, p, q});
   }
   return out;
 }
@@ -360,32 +375,34 @@ std::vector<std::pair<i64, i64>> AxisPairs(const Axis& a, i64 lim) {
 }  // namespace
 
 void StretchCopy(Surface& s, const Rect& dest, const Rect& src) {
-  const Axis ax{dest.left, i64{dest.right} - dest.left, src.left, i64{src.right} - src.left};
-  const Axis ay{dest.top, i64{dest.bottom} - dest.top, src.top, i64{src.bottom} - src.top};
-  if (ax.dn == 0 || ay.dn == 0 || ax.sn == 0 || ay.sn == 0) return;
-  const auto cols = AxisPairs(ax, s.width());
-  const auto rows = AxisPairs(ay, s.height());
+  const i64 dw = i64{dest.right} - dest.left, dh = i64{dest.bottom} - dest.top;
+  const i64 sw = i64{src.right} - src.left, sh = i64{src.bottom} - src.top;
+  if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+  const auto cols = AxisMap(dest.left, dw, src.left, sw, s.width());
+  const auto rows = AxisMap(dest.top, dh, src.top, sh, s.height());
   if (cols.empty() || rows.empty()) return;
   // Read every source pixel first: source and destination may overlap.
   std::vector<std::uint32_t> buf(cols.size() * rows.size());
   std::size_t k = 0;
-  for (const auto& [dy, sy] : rows) {
-    const std::uint32_t* row = s.Row(static_cast<int>(sy));
-    for (const auto& [dx, sx] : cols) buf[k++] = row[sx];
+  for (const AxisPixel& ry : rows) {
+    for (const AxisPixel& cx : cols) {
+      std::uint32_t v = 0xFFFFFFFFu;
+      for (i64 y = ry.src0; y <= ry.src1; ++y) {
+        const std::uint32_t* row = s.Row(static_cast<int>(y));
+        for (i64 x = cx.src0; x <= cx.src1; ++x) v &= row[x];
+      }
+      buf[k++] = v;
+    }
   }
   k = 0;
-  int minx = INT32_MAX, maxx = INT32_MIN, miny = INT32_MAX, maxy = INT32_MIN;
-  for (const auto& [dx, sx] : cols) {
-    minx = std::min(minx, static_cast<int>(dx));
-    maxx = std::max(maxx, static_cast<int>(dx));
+  for (const AxisPixel& ry : rows) {
+    std::uint32_t* row = s.Row(static_cast<int>(ry.dest));
+    for (const AxisPixel& cx : cols) row[cx.dest] = buf[k++];
   }
-  for (const auto& [dy, sy] : rows) {
-    std::uint32_t* row = s.Row(static_cast<int>(dy));
-    for (const auto& [dx, sx] : cols) row[dx] = buf[k++];
-    miny = std::min(miny, static_cast<int>(dy));
-    maxy = std::max(maxy, static_cast<int>(dy));
-  }
-  s.Mark(minx, miny, maxx + 1, maxy + 1);
+  auto [xa, xb] = std::minmax(cols.front().dest, cols.back().dest);
+  auto [ya, yb] = std::minmax(rows.front().dest, rows.back().dest);
+  s.Mark(static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb) + 1,
+         static_cast<int>(yb) + 1);
 }
 
 }  // namespace canvas::raster

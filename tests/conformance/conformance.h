@@ -1,0 +1,58 @@
+// Pixel-for-pixel comparison of our canvas with the Windows GDI: a canvas script is drawn by
+// BitmapCanvas and by gdi-replay (under Wine), and the two pictures are compared after
+// chosen script lines. Used by the canvas conformance cases and by the fade checks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas/bitmap.h"
+
+namespace conformance {
+
+// Whether gdi-replay can be run here; *why tells what is missing when not.
+bool GdiAvailable(std::string* why);
+
+// Skips the current test (with the reason) when gdi-replay cannot run.
+#define TUNKEL_REQUIRE_GDI()                                                           \
+  do {                                                                                 \
+    std::string tunkel_gdi_why;                                                        \
+    if (!::conformance::GdiAvailable(&tunkel_gdi_why)) GTEST_SKIP() << tunkel_gdi_why; \
+  } while (0)
+
+// 64-bit FNV-1a of the 24 colour bits of every pixel, as gdi-replay --digest prints it.
+std::uint64_t Digest(const canvas::Bitmap& b);
+
+struct Options {
+  // Script lines after which both pictures are compared; the end of the script is always
+  // compared too. Give every operation's line to find the first operation that differs.
+  std::vector<int> checkpoints;
+  // Names the case in messages and in the file names of the pictures kept on failure.
+  std::string name = "case";
+  // Differing pixels listed in a failure message.
+  int max_listed = 8;
+};
+
+// Draws the script both ways and compares. On failure the message names the first
+// checkpoint that differs, the operation on that line, the number of differing pixels and
+// the first of them with both colours; both pictures are kept as files next to the script.
+::testing::AssertionResult MatchesGdi(const std::string& script_text, const Options& options);
+::testing::AssertionResult MatchesGdi(const std::string& script_text,
+                                      const std::string& name = "case");
+
+// The lines of every operation in script text (all lines that are not size, load, comments
+// or blank): the checkpoints that find the first differing operation.
+std::vector<int> OperationLines(const std::string& script_text);
+
+// Pixels that differ between two pictures of the same size.
+std::int64_t CountDifferences(const canvas::Bitmap& a, const canvas::Bitmap& b);
+
+// Runs a script through gdi-replay only and returns the picture after the given line (or the
+// end with line < 0); false with *error on failure.
+bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error,
+                const std::string& name = "case");
+
+}  // namespace conformance
