@@ -96,10 +96,11 @@ void DarkXThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
     for (Corner corner : kCorners) DrawPlaced(c, corner, band, 95, 71);
     return;
   }
-  const int cx = 47 - 3 * (24 - f);
-  const int dy = 35 - 27 * (24 - f) / 12;
-  const std::array<Point, 3> top{{{12, 0}, {cx, 0}, {47, 35}}};
-  const std::array<Point, 3> side{{{0, 9}, {0, dy}, {47, 35}}};
+  // The fans' free ends: (24 - f) / 12 x 36 and x 27 short of the centre lines.
+  const int top_end = 47 - 3 * (24 - f);
+  const int side_end = 35 - 27 * (24 - f) / 12;
+  const std::array<Point, 3> top{{{12, 0}, {top_end, 0}, {47, 35}}};
+  const std::array<Point, 3> side{{{0, 9}, {0, side_end}, {47, 35}}};
   for (Corner corner : kCorners) {
     DrawPlaced(c, corner, top, 95, 71);
     DrawPlaced(c, corner, side, 95, 71);
