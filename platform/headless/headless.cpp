@@ -68,6 +68,7 @@ struct HeadlessApp::State {
   bool screen_set = false;
   bool copy_fails = false;
   std::string program_file, user_config_folder, sheet_path;
+  std::filesystem::path own_folder;  // where the default files go; removed with the app
 
   void Record(std::string what, std::string detail = {}) {
     calls.push_back({std::move(what), now_ms, std::move(detail)});
@@ -260,12 +261,15 @@ HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(new State
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path() /
                     ("tunkel-headless-" + std::to_string(rd()) + std::to_string(rd()));
+  state_->own_folder = base;
   state_->program_file = (base / "missing" / "tunkel").string();
   state_->user_config_folder = (base / "config").string();
   state_->sheet_path = (base / "!_Tunkel.BMP").string();
 }
 
 HeadlessApp::~HeadlessApp() {
+  std::error_code ec;
+  std::filesystem::remove_all(state_->own_folder, ec);
   delete state_;
 }
 

@@ -15,7 +15,8 @@ namespace platform::headless {
 // One system call the program made, at a virtual time.
 struct Call {
   std::string what;    // "monitor_low_power", "beep", "info_box", "error_box", "terminate",
-                       // "hide_from_task_bar", "bring_to_front", "copy_screen"
+                       // "hide_from_task_bar", "bring_to_front", "copy_screen", "sleep",
+                       // "input_dropped"
   std::int64_t at_ms;  // virtual clock
   std::string detail;  // "300,1000" for a beep, caption + "\n" + text for an info box, ...
 };
@@ -65,6 +66,9 @@ class HeadlessApp : public Application {
   Timer* FindTimer(const std::string& name) const;
   const std::vector<Call>& Calls() const;
   std::vector<Call> CallsOf(const std::string& what) const;
+  // Input aimed at no window or at a hidden control is dropped and recorded as a call
+  // "input_dropped". Windows have no frame (outer bounds = client area); timers start
+  // enabled with 1000 ms, labels with auto size, as the toolkit makes them.
   // ProcessMessages calls that found nothing to deliver, and WaitMessage calls.
   std::int64_t IdlePasses() const;
   std::int64_t Waits() const;
@@ -73,6 +77,8 @@ class HeadlessApp : public Application {
   // Screen contents for CopyScreen (default: a gradient of the screen size).
   void SetScreenPicture(const canvas::Bitmap& picture);
   void SetCopyScreenFails(bool fails);
+  // By default the program file lies in a folder that does not exist, so the program's files
+  // go to a user config folder inside a temp folder of this app's own, removed with the app.
   void SetProgramFile(const std::string& path);
   void SetUserConfigFolder(const std::string& path);
   void SetSheetPath(const std::string& path);
