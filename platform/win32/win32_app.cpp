@@ -1168,7 +1168,26 @@ void Win32App::Beep(int frequency_hz, int duration_ms) {
   ::Beep(static_cast<DWORD>(frequency_hz), static_cast<DWORD>(duration_ms));
 }
 
+namespace {
+// A message box owned by the hidden main window hands the activation back to that window
+// when it closes; the form that was active before gets it and its focus back, so its keys
+// keep arriving.
+class FocusKeeper {
+ public:
+  FocusKeeper() : active_(GetActiveWindow()), focus_(GetFocus()) {}
+  ~FocusKeeper() {
+    if (active_ && IsWindow(active_)) SetActiveWindow(active_);
+    if (focus_ && IsWindow(focus_)) SetFocus(focus_);
+  }
+
+ private:
+  HWND active_;
+  HWND focus_;
+};
+}  // namespace
+
 void Win32App::InfoBox(const std::string& caption, const std::string& text) {
+  FocusKeeper keep;
   MessageBoxA(state_->app_window, ToAnsi1252(text).c_str(), ToAnsi1252(caption).c_str(),
               MB_TASKMODAL | MB_ICONINFORMATION);
 }
@@ -1180,6 +1199,7 @@ void Win32App::ErrorBox(const std::string& text) {
   std::wstring title = slash == std::wstring::npos ? program : program.substr(slash + 1);
   std::size_t dot = title.find_last_of(L'.');
   if (dot != std::wstring::npos && dot > 0) title.resize(dot);
+  FocusKeeper keep;
   MessageBoxW(state_->app_window, Widen(text).c_str(), title.c_str(),
               MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

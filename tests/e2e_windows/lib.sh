@@ -1,0 +1,132 @@
+# Shared by the Windows end-to-end scripts (sourced): the Windows build's programs run under
+# Wine on a private Xvfb, in a Wine prefix of these tests' own with its own wineserver.
+set -euo pipefail
+
+SKIP=77
+w2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tunkel-e2e-win.XXXXXX")
+w2e_pids=()
+xvfb_pid=""
+wineserver_pid=""
+
+w2e_cleanup() {
+  local pid
+  for pid in "${w2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [[ -n "$wineserver_pid" ]]; then
+    kill "$wineserver_pid" 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+  fi
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "${E2E_KEEP:-}" ]]; then echo "kept: $w2e_tmp"; else rm -rf "$w2e_tmp"; fi
+}
+trap w2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit $SKIP
+}
+
+need_tools() {
+  local t
+  for t in "$@"; do command -v "$t" >/dev/null || skip "$t is not installed"; done
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# need_file PATH: skips when the Windows build has not made it.
+need_file() {
+  [[ -n "${1:-}" && -f "$1" ]] || skip "${1:-the Windows build} is not built (bash scripts/build-windows.sh)"
+}
+
+# start_wine: our own prefix (made on first use: about 10 s) and a wineserver of our own, so
+# wine starts take milliseconds and no helper process holds ctest's pipes. The prefix gets
+# the fonts Windows has, and Wine draws the window frames itself (Xvfb runs no window
+# manager; waiting for one would cost 2 s on every hide).
+start_wine() {
+  need_tools wine wineserver
+  export WINEPREFIX="${TUNKEL_E2E_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tunkel-wine-e2e}"
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  setsid wineserver -f -p </dev/null >/dev/null 2>&1 &
+  wineserver_pid=$!
+  if [[ ! -f "$WINEPREFIX/.tunkel-e2e-ready" ]]; then
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 ||
+      fail "cannot configure the Wine prefix $WINEPREFIX"
+    : >"$WINEPREFIX/.tunkel-e2e-ready"
+  else
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+  fi
+  local here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  bash "$here/../../scripts/wine-fonts.sh"
+}
+
+# start_xvfb W H: a server on a free display, kept alive between clients.
+start_xvfb() {
+  need_tools Xvfb
+  local fifo="$w2e_tmp/display"
+  : >"$fifo"
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -noreset -nolisten tcp 3>"$fifo" 2>"$w2e_tmp/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for i in $(seq 100); do
+    [[ -s "$fifo" ]] && break
+    sleep 0.05
+  done
+  [[ -s "$fifo" ]] || fail "Xvfb did not start: $(cat "$w2e_tmp/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$fifo")"
+  unset WAYLAND_DISPLAY
+}
+
+# install_scr PATH: copies tunkel.scr into a folder of its own (its settings file and log
+# live beside it); sets $scr and $scr_dir.
+install_scr() {
+  need_file "${1:-}"
+  scr_dir="$w2e_tmp/Tunkel"
+  mkdir -p "$scr_dir"
+  scr="$scr_dir/tunkel.scr"
+  cp "$1" "$scr"
+}
+
+# run_scr ARGS...: starts tunkel.scr under Wine in the background; sets $scr_pid.
+run_scr() {
+  (cd "$scr_dir" && exec wine tunkel.scr "$@" </dev/null >>"$w2e_tmp/scr.log" 2>&1) &
+  scr_pid=$!
+  w2e_pids+=("$scr_pid")
+}
+
+# wait_exit PID SECONDS: true once the process has ended.
+wait_exit() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  while (($(now_ms) < deadline)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_window REGEX [SECONDS]: prints the id of the first visible window whose name matches.
+wait_window() {
+  local deadline=$(($(now_ms) + ${2:-10} * 1000)) id
+  while (($(now_ms) < deadline)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+shot() { import -window root "$1"; }
+
+# colours PNG: the picture's colour histogram, one "#RRGGBB count" a line.
+colours() {
+  convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*(#[0-9A-F]{6}).*/\2 \1/'
+}
