@@ -1,7 +1,7 @@
 // Prints, per fade and screen size, the step count, the worst single step and the total draw
 // time of a whole run on our canvas (the picture is a plain bitmap, nothing is presented), and
 // the time of one thumbnail tick (one frame of all 23 thumbnails).
-//   fade_bench [--sizes 1920x1080,3840x2160] [--fades 1-23] [--ticks 25]
+//   fade_bench [--sizes 1920x1080,3840x2160] [--fades 1-23] [--ticks 25] [--repeat 2]
 // A run's slowest step is what could make a fade miss its 120 ms pace.
 #include <algorithm>
 #include <chrono>
@@ -32,19 +32,29 @@ struct Result {
   double worst_ms = 0, total_ms = 0;
 };
 
-Result TimeRun(int fade, Size s) {
-  canvas::Bitmap picture(s.W, s.H, 0x808080);
-  canvas::BitmapCanvas c(picture);
-  c.SetBrushColour(0x000000);
-  c.SetPenColour(c.brush().colour);
-  fades::Random rng(1);
-  const fades::Run run = fades::SetUp(fade, s.W, s.H, [&](int n) { return rng.Below(n); });
+// Each step's time is the best of `repeat` whole runs, so that a step the machine happened
+// to interrupt does not pass for a slow one.
+Result TimeRun(int fade, Size s, int repeat) {
+  std::vector<double> best;
   Result r;
-  r.N = run.N;
-  for (int k = 0; k < run.N; ++k) {
-    const auto t0 = Clock::now();
-    fades::Step(run, k, c);
-    const double ms = Ms(Clock::now() - t0);
+  for (int rep = 0; rep < repeat; ++rep) {
+    canvas::Bitmap picture(s.W, s.H, 0x808080);
+    canvas::BitmapCanvas c(picture);
+    c.SetBrushColour(0x000000);
+    c.SetPenColour(c.brush().colour);
+    fades::Random rng(1);
+    const fades::Run run = fades::SetUp(fade, s.W, s.H, [&](int n) { return rng.Below(n); });
+    r.N = run.N;
+    best.resize(static_cast<std::size_t>(run.N), 1e300);
+    for (int k = 0; k < run.N; ++k) {
+      const auto t0 = Clock::now();
+      fades::Step(run, k, c);
+      auto& b = best[static_cast<std::size_t>(k)];
+      b = std::min(b, Ms(Clock::now() - t0));
+    }
+  }
+  for (int k = 0; k < r.N; ++k) {
+    const double ms = best[static_cast<std::size_t>(k)];
     r.total_ms += ms;
     if (ms > r.worst_ms) r.worst_ms = ms, r.worst_step = k;
   }
@@ -69,7 +79,7 @@ std::vector<Size> ParseSizes(const std::string& text) {
 
 int main(int argc, char** argv) {
   std::vector<Size> sizes = {{1920, 1080}, {3840, 2160}};
-  int first = 1, last = fades::kFadeCount, ticks = 25;
+  int first = 1, last = fades::kFadeCount, ticks = 25, repeat = 2;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--sizes") sizes = ParseSizes(v);
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
       last = dash == std::string::npos ? first : std::atoi(v.c_str() + dash + 1);
     }
     if (a == "--ticks") ticks = std::max(1, std::atoi(v.c_str()));
+    if (a == "--repeat") repeat = std::max(1, std::atoi(v.c_str()));
   }
 
   std::printf("%-5s", "fade");
@@ -89,7 +100,7 @@ int main(int argc, char** argv) {
   for (int fade = first; fade <= last; ++fade) {
     std::printf("%-5d", fade);
     for (const Size& s : sizes) {
-      const Result r = TimeRun(fade, s);
+      const Result r = TimeRun(fade, s, repeat);
       overall_worst = std::max(overall_worst, r.worst_ms);
       std::printf(" | %9s %5d %6d %9.3f %9.1f", "", r.N, r.worst_step, r.worst_ms, r.total_ms);
     }
