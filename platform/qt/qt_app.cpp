@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -186,6 +188,27 @@ class KeyPreview : public QObject {
   QtApp::State& state_;
 };
 
+// MS Sans Serif is a bitmap font without a bold face, and Qt does not embolden bitmaps. The
+// GDI makes such a font bold by one more pixel of spacing per character and a second stroke
+// one pixel to the right: the font carries the spacing, this style draws the second stroke.
+class SyntheticBoldStyle : public QProxyStyle {
+ public:
+  SyntheticBoldStyle(const QString& base, QString family)
+      : QProxyStyle(base), family_(std::move(family)) {}
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal,
+                    bool enabled, const QString& text,
+                    QPalette::ColorRole role = QPalette::NoRole) const override {
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, role);
+    const QFont f = painter->font();
+    if (f.bold() && f.family() == family_)
+      QProxyStyle::drawItemText(painter, rect.translated(1, 0), flags, pal, enabled, text, role);
+  }
+
+ private:
+  QString family_;
+};
+
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
@@ -222,12 +245,19 @@ QFont FontTable::Make(const Font& f) const {
   // The character height in pixels, as the GDI's negative font height means it.
   q.setPixelSize(std::max(1, f.height));
   q.setBold(f.bold);
+  if (f.bold && !ms_sans_serif_.isEmpty() && q.family() == ms_sans_serif_)
+    q.setLetterSpacing(QFont::AbsoluteSpacing, 1);  // drawn bold by SyntheticBoldStyle
   return q;
 }
 
 QtApp::QtApp() : state_(std::make_unique<State>()) {
   state_->app = this;
   state_->fonts.Load();
+  if (!state_->fonts.BitmapFamily().isEmpty() && QApplication::style() != nullptr &&
+      dynamic_cast<SyntheticBoldStyle*>(QApplication::style()) == nullptr) {
+    QApplication::setStyle(
+        new SyntheticBoldStyle(QApplication::style()->name(), state_->fonts.BitmapFamily()));
+  }
   state_->key_filter = std::make_unique<KeyPreview>(*state_);
   qApp->installEventFilter(state_->key_filter.get());
   // Whatever loop is about to sleep (ours, a message box's), what was drawn is shown first.

@@ -25,6 +25,8 @@ class FontTable {
   // Loads the fonts of Debian's fonts-wine when they are installed.
   void Load();
   QFont Make(const Font& font) const;
+  // The loaded bitmap font that is made bold by hand ("" when not loaded).
+  const QString& BitmapFamily() const { return ms_sans_serif_; }
 
  private:
   QString ms_sans_serif_;  // family names of the loaded fonts ("" when not loaded)

@@ -121,8 +121,9 @@ class PanelWidget : public Hooked<QFrame> {
     QFrame::paintEvent(e);
     if (caption_.isEmpty()) return;
     QPainter p(this);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignCenter, caption_);
+    p.setFont(font());
+    style()->drawItemText(&p, contentsRect(), Qt::AlignCenter, palette(), isEnabled(), caption_,
+                          QPalette::WindowText);
   }
 
  private:

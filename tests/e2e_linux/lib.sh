@@ -5,6 +5,8 @@ set -euo pipefail
 SKIP=77
 e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tunkel-e2e.XXXXXX")
 e2e_pids=()
+export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=""
 
 e2e_cleanup() {

@@ -41,9 +41,10 @@ ends_within "$pid" 500 || fail "still running 0.5 s after a key press"
 ((status == 0)) || fail "exit status $status"
 
 log="${prog}_Ablauf.txt"
-for line in 'Programm-Anfang, Start-Parameter = /S' '/.*ss\.Create' ':Tunkel=1$' \
+# Windows-1252 text: the opening mark is "/" and three macrons (0xAF).
+for line in 'Programm-Anfang, Start-Parameter = /S' $'^[0-9_]*/\xaf\xaf\xafss\.Create' ':Tunkel=1$' \
   'Tunkel-Anfang' 'Prog ist in Schwarz-Schleife, Schritt=100/121' 'Tunkel-Ende' \
   'Programm-Ende (Laufzeit = 0 Stunden'; do
-  tr -d '\r' <"$log" | grep -aq -- "$line" || fail "log lacks \"$line\": $(cat -v "$log")"
+  tr -d '\r' <"$log" | LC_ALL=C grep -aq -- "$line" || fail "log lacks \"$line\": $(cat -v "$log")"
 done
 echo "PASS"

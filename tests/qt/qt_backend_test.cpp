@@ -469,6 +469,9 @@ TEST_F(QtBackend, WineFontsGiveTheWidthsOfTheOriginalFonts) {
   const platform::Font ms{"MS Sans Serif", 11, false, 0};
   EXPECT_EQ(w.MeasureText(ms, "4-Zimmer-Wohnung").width, 93);
   EXPECT_EQ(w.MeasureText(ms, "Kreis").width, 23);
+  // The bitmap font has no bold face: bold is one pixel more per character, as the GDI
+  // makes it.
+  EXPECT_EQ(w.MeasureText({"MS Sans Serif", 11, true, 0}, "Kreis").width, 28);
   platform::Label* label = w.CreateLabel("l");
   label->SetFont(ms);
   EXPECT_EQ(WidgetOf(*label)->font().family(), QString("MS Sans Serif"));
