@@ -50,6 +50,7 @@ std::vector<Case> AllCases() {
 struct Recording {
   std::string script;
   std::vector<int> checkpoints;
+  std::string desktop;  // the starting picture's file, empty for a white start
   void Mark(int line) { checkpoints.push_back(line); }
 };
 
@@ -70,7 +71,8 @@ Recording Record(const Case& c) {
   const int H = thumbnail ? fades::kThumbnailSurfaceSize : c.start == Start::kDesktop ? 768 : 767;
   canvas::script::RecordingCanvas rec(W, H);
   if (c.start == Start::kDesktop) {
-    rec.RecordLoad(DesktopFile(Name(c), W, H));
+    r.desktop = DesktopFile(Name(c), W, H);
+    rec.RecordLoad(r.desktop);
   }
   if (thumbnail) {
     const canvas::Colour colour =
@@ -108,6 +110,8 @@ TEST_P(FadeConformance, MatchesGdiAtEveryCheckpoint) {
   options.checkpoints = r.checkpoints;
   options.name = "fade-" + Name(GetParam());
   EXPECT_TRUE(conformance::MatchesGdi(r.script, options));
+  // The harness keeps its pictures of a failure; keep the starting picture with them.
+  if (!HasFailure() && !r.desktop.empty()) std::filesystem::remove(r.desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFades, FadeConformance, ::testing::ValuesIn(AllCases()),
