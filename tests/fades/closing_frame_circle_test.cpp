@@ -83,6 +83,9 @@ TEST(ClosingCircle, ThumbnailCoversCornersFirstThenShrinksTheCircle) {
   EXPECT_EQ(t.Pixel(0, 0), testing::kFadeColour);
   EXPECT_EQ(t.Pixel(95, 71), testing::kFadeColour);
   EXPECT_EQ(t.Pixel(48, 36), kThumbnailBackground);
+  // At f = 24 the circle's box is empty: the whole visible thumbnail is covered.
+  EXPECT_EQ(testing::CountOther(testing::ThumbnailAt(7, 24), testing::kFadeColour, 0, 0, 96, 72),
+            0);
 }
 
 }  // namespace
