@@ -47,7 +47,7 @@ class RunLog : public ::testing::Test {
 };
 
 TEST_F(RunLog, WritesNestedLinesInWindows1252AndTheRunTime) {
-  ASSERT_EQ(support::RunLogFile(), log);
+  ASSERT_EQ(std::filesystem::path(support::RunLogFile()), std::filesystem::path(log));
   tunkel_test::WriteBytes(log, "old content\r\n");
   support::StartRunLog(app, "Start-Parameter = /S", true);
   EXPECT_TRUE(support::RunLogOn());
@@ -132,12 +132,16 @@ TEST(ProgramFiles, BesideAWritableProgramElseInTheUserConfigFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "bin");
   support::SetProgramFiles(dir / "bin/tunkel.scr", dir / "cfg");
-  EXPECT_EQ(support::SettingsFile(), dir / "bin/tunkel.scr.CFG");
-  EXPECT_EQ(support::RunLogFile(), dir / "bin/tunkel.scr_Ablauf.txt");
+  EXPECT_EQ(std::filesystem::path(support::SettingsFile()),
+            std::filesystem::path(dir / "bin/tunkel.scr.CFG"));
+  EXPECT_EQ(std::filesystem::path(support::RunLogFile()),
+            std::filesystem::path(dir / "bin/tunkel.scr_Ablauf.txt"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "bin"), {}), 0);  // probe gone
   support::SetProgramFiles(dir / "missing/tunkel", dir / "cfg");
-  EXPECT_EQ(support::SettingsFile(), dir / "cfg/tunkel.CFG");
-  EXPECT_EQ(support::RunLogFile(), dir / "cfg/tunkel_Ablauf.txt");
+  EXPECT_EQ(std::filesystem::path(support::SettingsFile()),
+            std::filesystem::path(dir / "cfg/tunkel.CFG"));
+  EXPECT_EQ(std::filesystem::path(support::RunLogFile()),
+            std::filesystem::path(dir / "cfg/tunkel_Ablauf.txt"));
 }
 
 TEST(DateTime, ElapsedTimesStayWholeAtTodaysDates) {
