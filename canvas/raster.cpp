@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace canvas::raster {
@@ -23,6 +24,23 @@ i64 CeilDiv(i128 a, i128 b) {
 
 }  // namespace
 
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
+  const std::uint8_t b = c & 0xFF;
+  if (c == b * 0x01010101u) {  // black, white: every byte alike, as memset writes
+    std::memset(p, b, n * sizeof *p);
+    return;
+  }
+  // Eight pixels per step in 64-bit stores the compiler turns into vector stores.
+  const std::uint64_t pair = (std::uint64_t{c} << 32) | c;
+  std::size_t i = 0;
+  for (; i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 7) != 0; ++i) p[i] = c;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t v[4] = {pair, pair, pair, pair};
+    std::memcpy(p + i, v, sizeof v);
+  }
+  for (; i < n; ++i) p[i] = c;
+}
+
 Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   l = std::max<i64>(l, 0);
   t = std::max<i64>(t, 0);
@@ -34,9 +52,9 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   const std::size_t n = static_cast<std::size_t>(r - l);
   if (n == static_cast<std::size_t>(w_)) {
     // Whole rows are contiguous: one run over all of them.
-    std::fill_n(bmp_.Row(box.top), n * static_cast<std::size_t>(b - t), c);
+    FillPixels(bmp_.Row(box.top), n * static_cast<std::size_t>(b - t), c);
   } else {
-    for (int y = box.top; y < box.bottom; ++y) std::fill_n(bmp_.Row(y) + box.left, n, c);
+    for (int y = box.top; y < box.bottom; ++y) FillPixels(bmp_.Row(y) + box.left, n, c);
   }
   Mark(box.left, box.top, box.right, box.bottom);
   return box;
@@ -47,7 +65,7 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
-  std::fill_n(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
+  FillPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
   Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
 }
 
@@ -255,14 +273,24 @@ void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool cl
   // The one-pixel outline runs through the corner pixels; a box of one pixel has none.
   if (rr - l == 1 && b - t == 1 && pen_width <= 1) return;
   const i64 w = std::max(pen_width, 1);
-  // A wider pen is centred on the outline.
-  const i64 grow = (w - 1) / 2;
-  const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
-  if (!clear) s.FillBox(ol + w, ot + w, orr - w, ob - w, brush);
-  s.FillBox(ol, ot, orr, std::min(ot + w, ob), pen);
-  s.FillBox(ol, std::max(ob - w, ot), orr, ob, pen);
-  s.FillBox(ol, ot, std::min(ol + w, orr), ob, pen);
-  s.FillBox(std::max(orr - w, ol), ot, orr, ob, pen);
+  if (w == 1) {
+    if (!clear) s.FillBox(l + 1, t + 1, rr - 1, b - 1, brush);
+    s.FillBox(l, t, rr, t + 1, pen);
+    s.FillBox(l, b - 1, rr, b, pen);
+    s.FillBox(l, t, l + 1, b, pen);
+    s.FillBox(rr - 1, t, rr, b, pen);
+    return;
+  }
+  // A wider pen strokes the path through the corner pixels (l, t) to (rr - 1, b - 1),
+  // centred on it, with round joins at the corners.
+  const i64 lo = (w - 1) / 2, hi = w / 2;
+  if (!clear) s.FillBox(l + hi + 1, t + hi + 1, rr - 1 - hi, b - 1 - hi, brush);
+  s.FillBox(l, t - lo, rr, t + hi + 1, pen);
+  s.FillBox(l, b - 1 - lo, rr, b + hi, pen);
+  s.FillBox(l - lo, t, l + hi + 1, b, pen);
+  s.FillBox(rr - 1 - lo, t, rr + hi, b, pen);
+  for (const i64 x : {l, rr - 1})
+    for (const i64 y : {t, b - 1}) Dot(s, x, y, static_cast<int>(w), pen);
 }
 
 // ---- Ellipse -----------------------------------------------------------------------------

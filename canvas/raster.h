@@ -11,6 +11,9 @@
 
 namespace canvas::raster {
 
+// Sets n pixels from p on to c.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c);
+
 // A bitmap seen as a clip rectangle (0, 0, W, H) plus the rectangle of pixels written so far.
 class Surface {
  public:
