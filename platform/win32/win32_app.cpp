@@ -1099,8 +1099,16 @@ bool Win32App::Terminated() const {
   return state_->terminated;
 }
 
+// As the toolkit does: the window the user last worked with comes to the front, which is the
+// newest visible form (a preview's screensaver window over the settings window).
 void Win32App::BringToFront() {
-  if (state_->main) SetForegroundWindow(state_->main->hwnd());
+  for (auto it = state_->forms.rbegin(); it != state_->forms.rend(); ++it) {
+    HWND h = (*it)->hwnd();
+    if (IsWindowVisible(h) && IsWindowEnabled(h)) {
+      if (GetForegroundWindow() != h) SetForegroundWindow(h);
+      return;
+    }
+  }
 }
 
 double Win32App::Now() {

@@ -344,6 +344,28 @@ TEST_F(Win32Display, ScreenCopyHoldsWhatTheScreenShows) {
   EXPECT_EQ(shot.Row(40)[60] >> 24, 0u);
 }
 
+TEST_F(Win32Display, BringToFrontKeepsAPreviewOverTheSettingsWindow) {
+  auto ee = app.CreateWindow(WindowKind::kSettings, "ee");
+  ee->SetClientSize(300, 200);
+  ee->Show();
+  app.ProcessMessages();
+  app.BringToFront();
+  EXPECT_EQ(GetForegroundWindow(), H(*ee));
+  auto ss = app.CreateWindow(WindowKind::kScreensaver, "ss");
+  ss->SetBounds({0, 0, app.ScreenWidth(), app.ScreenHeight()});
+  ss->Show();
+  app.ProcessMessages();
+  app.BringToFront();  // the step loop does this before every step
+  app.ProcessMessages();
+  EXPECT_EQ(GetForegroundWindow(), H(*ss));
+  POINT centre{app.ScreenWidth() / 2, app.ScreenHeight() / 2};
+  EXPECT_EQ(WindowFromPoint(centre), H(*ss));
+  ss.reset();  // the preview ends: the settings window is the front one again
+  app.ProcessMessages();
+  app.BringToFront();
+  EXPECT_EQ(GetForegroundWindow(), H(*ee));
+}
+
 TEST_F(Win32Display, ClosingTheMainWindowTerminates) {
   auto w = app.CreateWindow(WindowKind::kSettings, "ee");
   bool closed = false;
