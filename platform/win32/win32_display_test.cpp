@@ -148,6 +148,28 @@ TEST_F(Win32Display, WindowKindsAndTheHiddenMainWindow) {
   EXPECT_EQ(std::wstring(caption), L"Tunkel-Bildschirmschoner   (Version 15)");
 }
 
+// What reached the hidden main window's procedure.
+std::vector<std::string> main_window_messages;
+WNDPROC main_window_proc = nullptr;
+LRESULT CALLBACK RecordSysCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SYSCOMMAND)
+    main_window_messages.push_back(std::to_string(wp & 0xFFF0) + "," + std::to_string(lp));
+  return CallWindowProcW(main_window_proc, h, msg, wp, lp);
+}
+
+TEST_F(Win32Display, MonitorLowPowerAsksTheHiddenMainWindow) {
+  HWND main = static_cast<HWND>(app.MainHandle());
+  main_window_messages.clear();
+  main_window_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordSysCommand)));
+  app.MonitorLowPower();
+  app.MonitorLowPower();
+  SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(main_window_proc));
+  // SC_MONITORPOWER with 1: low power, not 2 (off).
+  const std::string low = std::to_string(SC_MONITORPOWER) + ",1";
+  EXPECT_EQ(main_window_messages, (std::vector<std::string>{low, low}));
+}
+
 TEST_F(Win32Display, FormSeesEveryKeyFirstAndEnterPressesTheDefaultButton) {
   auto w = app.CreateWindow(WindowKind::kSettings, "ee");
   std::vector<std::string> seen;

@@ -2,7 +2,8 @@
 # The settings window under Wine: it opens at its layout size with the window's caption;
 # Escape ends the program without writing the settings file; OK (Enter, the default button)
 # writes it with the check boxes' state, a fade unticked by a click included. Keeps a
-# screenshot as settings_window.png in the folder given as $2.
+# screenshot as settings_window.png (and one of the maker information box) in the folder
+# given as $2.
 source "$(dirname "$0")/lib.sh"
 need_tools xdotool import
 install_scr "${1:-}"
@@ -17,7 +18,25 @@ caption='^Tunkel-Bildschirmschoner   \(Version 15\)$'
 run_scr
 id=$(wait_window "$caption" 20) || fail "no settings window: $(cat "$w2e_tmp/scr.log")"
 sleep 1
+# The maker information (button at client 447, 547, 130 x 25) shows its message box.
+eval "$(xdotool getwindowgeometry --shell "$id")"
+border=$(((WIDTH - 762) / 2))
+top=$((HEIGHT - 662 - border))
+xdotool mousemove --window "$id" $((border + 510)) $((top + 560)) click 1
+box=$(wait_window '^Hersteller-Information$' 10) || fail "no maker information box"
+sleep 0.5
+shot "$w2e_tmp/info.png"
+cp "$w2e_tmp/info.png" "$out_dir/settings_info_box.png" 2>/dev/null || true
+xdotool mousemove --window "$box" 20 20
+sleep 0.3
+xdotool key Return
+deadline=$(($(now_ms) + 5000))
+while xdotool search --onlyvisible --name '^Hersteller-Information$' >/dev/null 2>&1; do
+  (($(now_ms) < deadline)) || fail "Enter did not close the maker information box"
+  sleep 0.05
+done
 xdotool mousemove --window "$id" 400 300
+sleep 0.3
 xdotool key Escape
 wait_exit "$scr_pid" 10 || fail "Escape did not end the program"
 [[ ! -e "$scr.CFG" ]] || fail "Escape wrote the settings file"
