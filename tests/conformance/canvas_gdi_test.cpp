@@ -6,48 +6,13 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
+#include "tests/conformance/script_text.h"
 
 namespace {
 
-// Script text built line by line.
-class Text {
- public:
-  Text(int w, int h) { Add("size " + std::to_string(w) + " " + std::to_string(h)); }
-  Text& Add(const std::string& line) {
-    s_ += line + "\n";
-    return *this;
-  }
-  template <typename... T>
-  Text& Op(const std::string& op, T... n) {
-    std::string line = op;
-    ((line += " " + std::to_string(n)), ...);
-    return Add(line);
-  }
-  Text& Points(const std::string& op, const std::vector<int>& xy, int ox, int oy) {
-    std::string line = op;
-    for (std::size_t i = 0; i < xy.size(); ++i)
-      line += " " + std::to_string(xy[i] + (i % 2 == 0 ? ox : oy));
-    return Add(line);
-  }
-  const std::string& str() const { return s_; }
-
- private:
-  std::string s_;
-};
-
-::testing::AssertionResult EveryOp(const Text& t, const std::string& name) {
-  conformance::Options o;
-  o.name = name;
-  o.checkpoints = conformance::OperationLines(t.str());
-  return conformance::MatchesGdi(t.str(), o);
-}
-
-// Red pen on a green brush, so outline and fill are told apart.
-Text Colours(int w, int h) {
-  Text t(w, h);
-  t.Add("pen_colour 0x0000FF").Add("brush_colour 0x00FF00");
-  return t;
-}
+using conformance::Colours;
+using conformance::EveryOp;
+using conformance::Text;
 
 TEST(GdiLines, EverySlopeFromOnePoint) {
   TUNKEL_REQUIRE_GDI();
@@ -139,7 +104,7 @@ TEST(GdiPolygons, OutsideAndAlongTheBorder) {
 // fill_rect keeps its rectangles ordered: an inverted one draws nothing by contract.
 TEST(GdiRectangles, EverySmallSizeBothCornerOrders) {
   TUNKEL_REQUIRE_GDI();
-  for (const char* op : {"fill_rect", "frame_rect", "rectangle", "ellipse"}) {
+  for (const char* op : {"fill_rect", "frame_rect", "rectangle"}) {
     for (const bool clear : {false, true}) {
       constexpr int kN = 9, kCell = kN + 6;
       Text t = Colours(2 * kCell * (kN + 1), kCell * (kN + 1));
@@ -162,11 +127,11 @@ TEST(GdiRectangles, EverySmallSizeBothCornerOrders) {
 TEST(GdiRectangles, MostlyOrWhollyOutside) {
   TUNKEL_REQUIRE_GDI();
   const int kMin = INT32_MIN, kMax = INT32_MAX;
-  for (const char* op : {"fill_rect", "frame_rect", "rectangle", "ellipse"}) {
+  for (const char* op : {"fill_rect", "frame_rect", "rectangle"}) {
     Text t = Colours(64, 48);
     t.Op(op, -10, -10, 5, 5).Op(op, 60, 40, 80, 60).Op(op, -5, 10, 70, 20).Op(op, 20, -3, 30, 51);
     t.Op(op, 100, 100, 120, 120).Op(op, -30, -30, -20, -20).Op(op, -1000, -1000, 1000, 1000);
-    if (std::string(op) != "ellipse") t.Op(op, kMin / 2, kMin / 2, kMax / 2, kMax / 2);
+    t.Op(op, kMin / 2, kMin / 2, kMax / 2, kMax / 2);
     EXPECT_TRUE(EveryOp(t, std::string(op) + "-outside"));
   }
 }
@@ -219,39 +184,6 @@ TEST(GdiCopy, StretchesShrinksAndOverlaps) {
     const auto& c = copies[i];
     t.Op("copy_rect", c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
     EXPECT_TRUE(EveryOp(t, "copy-" + std::to_string(i)));
-  }
-}
-
-// Ellipses of every box size from 0 to 40 in both axes, one script per height.
-class GdiEllipseSizes : public ::testing::TestWithParam<std::tuple<int, bool>> {};
-
-TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
-  TUNKEL_REQUIRE_GDI();
-  const auto [pen, clear] = GetParam();
-  constexpr int kN = 40, kCell = kN + 8;
-  for (int h = 0; h <= kN; ++h) {
-    Text t = Colours(kCell * (kN + 1), kCell);
-    t.Op("pen_width", pen);
-    if (clear) t.Add("brush_clear");
-    for (int w = 0; w <= kN; ++w) t.Op("ellipse", w * kCell + 4, 4, w * kCell + 4 + w, 4 + h);
-    EXPECT_TRUE(EveryOp(
-        t, "ellipse-p" + std::to_string(pen) + (clear ? "c" : "s") + "-h" + std::to_string(h)));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(PenAndBrush, GdiEllipseSizes,
-                         ::testing::Combine(::testing::Values(1, 3), ::testing::Bool()));
-
-TEST(GdiEllipses, LargeAndConcentric) {
-  TUNKEL_REQUIRE_GDI();
-  for (const int pen : {1, 3}) {
-    Text t = Colours(400, 300);
-    t.Op("pen_width", pen);
-    t.Op("ellipse", 10, 10, 390, 290).Op("ellipse", -200, 50, 600, 250);
-    t.Op("ellipse", 150, -1000, 250, 1300).Op("ellipse", -5000, -5000, 5400, 5300);
-    t.Add("brush_clear");
-    for (int r = 160; r > 0; r -= 1) t.Op("ellipse", 200 - r, 150 - r, 200 + r, 150 + r);
-    EXPECT_TRUE(EveryOp(t, "ellipse-large-p" + std::to_string(pen)));
   }
 }
 
