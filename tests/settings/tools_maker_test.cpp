@@ -114,6 +114,17 @@ TEST_F(SettingsWindow, ExportGivesUpWithoutSavingWhenTheAnimationStops) {
   EXPECT_TRUE(fs::exists(SettingsFile()));  // OK still did its work
 }
 
+TEST_F(SettingsWindow, ExportEndsWhenTheTimerStopsWithoutTermination) {
+  Open();
+  app_.At(2000, [this] { app_.FindTimer("TimerAnimation")->SetEnabled(false); });
+  app_.At(10000, [this] { app_.Terminate(); });  // ends a wait that would not end by itself
+  ee_->BuSpeichernClick();  // returns instead of waiting for frames that never come
+  EXPECT_FALSE(app_.Terminated());
+  EXPECT_LT(app_.NowMs(), 2000 + 1000);
+  EXPECT_FALSE(fs::exists(SheetFile()));
+  EXPECT_TRUE(app_.CallsOf("beep").empty());
+}
+
 TEST_F(SettingsWindow, FailedSaveShowsThePlatformsErrorAndKeepsTheBusyLabel) {
   app_.SetSheetPath((dir_ / "no such folder" / "!_Tunkel.BMP").string());
   Open();
