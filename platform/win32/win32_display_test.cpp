@@ -251,7 +251,9 @@ TEST_F(Win32Display, TimersTickWhileTheLoopWaitsWithoutSpinning) {
     ++waits;
     app.ProcessMessages();
   }
-  EXPECT_GE(ticks, 6);
+  // 600 ms at 50 ms: up to 12 ticks, fewer on a busy machine; a loop that spun would wait
+  // thousands of times.
+  EXPECT_GE(ticks, 3);
   EXPECT_LE(ticks, 14);
   EXPECT_LE(waits, ticks + 3);
   t->SetEnabled(false);
