@@ -231,6 +231,12 @@ void FontTable::Load() {
 
 QFont FontTable::Make(const Font& f) const {
   QString face = QString::fromStdString(f.face);
+  // The MS Sans Serif of fonts-wine is a bitmap font of one size (13-pixel lines: the
+  // 8-point size, character height 11). Other heights take Tahoma, its scalable successor.
+  if (face == QLatin1String("MS Sans Serif") && !ms_sans_serif_.isEmpty() &&
+      (f.height < 10 || f.height > 12)) {
+    face = QStringLiteral("Tahoma");
+  }
   QFont q;
   if (face == QLatin1String("MS Sans Serif") && !ms_sans_serif_.isEmpty()) {
     q.setFamily(ms_sans_serif_);

@@ -2,6 +2,7 @@
 // Qt widget per control. Sizes are device pixels (PrepareEnvironment switches Qt's scaling off).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ class QtApp : public Application {
 // The Qt widget behind a window or a control of this backend (for tests and diagnostics).
 QWidget* WidgetOf(Window& window);
 QWidget* WidgetOf(Control& control);
+
+// Runs `hook` once, right after the first picture of a screensaver window was painted (for
+// start-up measurements; tunkel-probe prints the moment).
+void OnFirstScreensaverFrame(std::function<void()> hook);
 
 // The Windows virtual-key code of a Qt key (Qt::Key), 0 when there is none. `keypad`: the key
 // came from the numeric keypad.

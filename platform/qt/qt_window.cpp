@@ -155,9 +155,15 @@ class ShapeWidget : public Hooked<QWidget> {
   canvas::Colour colour_ = kDefaultColour;
 };
 
+std::function<void()>& FirstFrameHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 class ImageWidget : public Hooked<QWidget> {
  public:
-  ImageWidget(QWidget* parent, Image& image) : Hooked<QWidget>(parent), image_(image) {}
+  ImageWidget(QWidget* parent, Image& image, bool on_screensaver)
+      : Hooked<QWidget>(parent), image_(image), on_screensaver_(on_screensaver) {}
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -170,10 +176,17 @@ class ImageWidget : public Hooked<QWidget> {
     if (r.isEmpty()) return;
     QPainter p(this);
     p.drawImage(r.topLeft(), img, r);
+    if (on_screensaver_ && FirstFrameHook()) {
+      p.end();
+      std::function<void()> hook = std::move(FirstFrameHook());
+      FirstFrameHook() = nullptr;
+      hook();
+    }
   }
 
  private:
   Image& image_;
+  bool on_screensaver_;
 };
 
 // Line breaks for captions of buttons and check boxes that wrap (Qt's own do not): words go
@@ -614,7 +627,7 @@ class QtImage : public QtControl<Image, ImageWidget> {
  public:
   QtImage(const std::string& name, QtWindow& w, std::function<Font()> pf, QWidget* parent)
       : QtControl(name, w, std::move(pf)) {
-    Attach(new ImageWidget(parent, *this));
+    Attach(new ImageWidget(parent, *this, w.Kind() == WindowKind::kScreensaver));
     window_.State().images.push_back(this);
   }
   ~QtImage() override { std::erase(window_.State().images, this); }
@@ -930,6 +943,10 @@ void QtApp::State::Forget(QtWindow* w) {
       if (other->IsVisible()) last_shown = other;
     }
   }
+}
+
+void OnFirstScreensaverFrame(std::function<void()> hook) {
+  FirstFrameHook() = std::move(hook);
 }
 
 QWidget* WidgetOf(Window& window) {

@@ -472,6 +472,13 @@ TEST_F(QtBackend, WineFontsGiveTheWidthsOfTheOriginalFonts) {
   // The bitmap font has no bold face: bold is one pixel more per character, as the GDI
   // makes it.
   EXPECT_EQ(w.MeasureText({"MS Sans Serif", 11, true, 0}, "Kreis").width, 28);
+  // It has only the 8-point size: larger heights (the count-down's 27) take Tahoma, whose
+  // lines then are as tall as asked.
+  const platform::TextSize big = w.MeasureText({"MS Sans Serif", 27, true, 0}, "99");
+  EXPECT_GE(big.height, 27);
+  const platform::TextSize tahoma = w.MeasureText({"Tahoma", 27, true, 0}, "99");
+  EXPECT_EQ(big.width, tahoma.width);
+  EXPECT_EQ(big.height, tahoma.height);
   platform::Label* label = w.CreateLabel("l");
   label->SetFont(ms);
   EXPECT_EQ(WidgetOf(*label)->font().family(), QString("MS Sans Serif"));

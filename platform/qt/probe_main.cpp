@@ -1,0 +1,35 @@
+// tunkel-probe: the tunkel program plus lines on stderr with the wall-clock times of its start,
+// of the Qt application and the backend being ready, and of the screensaver window's first
+// painted picture, for the start-up benchmark (scripts/bench-linux.sh). Not installed.
+#include <time.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_backend.h"
+#include "shell/entry.h"
+
+namespace {
+// "<what>-ns <wall-clock nanoseconds>" on stderr.
+void Mark(const char* what) {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  std::fprintf(stderr, "%s-ns %lld\n", what,
+               static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+  std::fflush(stderr);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Mark("main");
+  platform::qt::PrepareEnvironment();
+  QApplication qt_app(argc, argv);
+  Mark("qapplication");
+  platform::qt::QtApp app;
+  Mark("backend");
+  platform::qt::OnFirstScreensaverFrame([] { Mark("first-frame"); });
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return shell::RunEntry(app, args);
+}
