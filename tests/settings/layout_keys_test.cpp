@@ -179,16 +179,27 @@ TEST_F(SettingsWindow, SettingsFileIsLoadedIntoTheBoxes) {
 }
 
 TEST_F(SettingsWindow, OkWritesTheBoxesStopsTheTimerAndTerminates) {
-  Open();
-  app_.ClickAt(100, "CheTunkel3");
-  app_.ClickAt(200, "CheTunkel23");
-  app_.ClickAt(300, "CheBunt");
-  app_.ClickAt(400, "CheCountdown");
-  app_.ClickAt(500, "BuOK");
-  app_.Run();
-  EXPECT_TRUE(app_.Terminated());
-  EXPECT_FALSE(app_.FindTimer("TimerAnimation")->Enabled());
-  EXPECT_EQ(ReadFile(SettingsFile()), "C-110111111111111111111101111111-0010000000\r\n");
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter (default button)" : "click");
+    HeadlessApp app;
+    settings::Tee ee(app);
+    ee.FormCreate();
+    ee.window().Show();
+    app.ClickAt(100, "CheTunkel3");
+    app.ClickAt(200, "CheTunkel23");
+    app.ClickAt(300, "CheBunt");
+    app.ClickAt(400, "CheCountdown");
+    if (enter) {
+      app.KeyAt(500, platform::key::kReturn);
+    } else {
+      app.ClickAt(500, "BuOK");
+    }
+    app.Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_FALSE(app.FindTimer("TimerAnimation")->Enabled());
+    EXPECT_EQ(ReadFile(SettingsFile()), "C-110111111111111111111101111111-0010000000\r\n");
+    fs::remove(SettingsFile());
+  }
 }
 
 TEST_F(SettingsWindow, EscapeAndTheTitleBarLeaveWithoutSaving) {
