@@ -1,6 +1,7 @@
 #include "settings/form_einstellungen.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "canvas/bitmap.h"
