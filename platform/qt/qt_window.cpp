@@ -325,8 +325,8 @@ void ApplyBackground(QWidget* w, canvas::Colour colour, bool fill_default) {
     w->setAutoFillBackground(fill_default);
     return;
   }
+  // Only the background: buttons on a coloured panel keep the button face colour.
   p.setColor(QPalette::Window, ToQColor(colour));
-  p.setColor(QPalette::Button, ToQColor(colour));
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }
