@@ -66,16 +66,22 @@ xdotool key space
 wait "$pid" || true
 pid=""
 
-first=$(awk '/^first-frame-ns/ {print $2}' "$tmp/stderr")
+mark() { awk -v m="$1-ns" '$1 == m {print $2}' "$tmp/stderr"; }
+first=$(mark first-frame)
+in_main=$(mark main) qt_ready=$(mark qapplication) backend_ready=$(mark backend)
 steps=$(grep -ao 'Schritt=[0-9]*/[0-9]*' "$tmp/tunkel_Ablauf.txt" | tail -n1 | cut -d/ -f2)
 awk -v s="$start" -v fe="$fade_end" -v fc="$fade_cpu" -v ie="$idle_end" -v ic="$idle_cpu" \
   -v t="$ticks" -v ff="${first:-0}" -v kb="$peak_kb" -v fade="$fade" -v size="$size" \
-  -v n="${steps:-?}" 'BEGIN {
+  -v n="${steps:-?}" -v m="${in_main:-0}" -v q="${qt_ready:-0}" -v b="${backend_ready:-0}" \
+  -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
   wall = (fe - s) / 1e9; cpu = fc / t
   printf "screensaver run of fade %s (%s steps) at %s on Xvfb\n", fade, n, size
   printf "  fade: %.2f CPU s over %.2f wall s = %.1f %% of one core\n", cpu, wall, 100 * cpu / wall
   printf "  waiting for input: %.3f CPU s over %.2f wall s = %.1f %% of one core\n", (ic - fc) / t, (ie - fe) / 1e9, 100 * ((ic - fc) / t) / ((ie - fe) / 1e9)
-  if (ff > 0) printf "  start to first painted frame: %.0f ms\n", (ff - s) / 1e6
-  else print "  start to first painted frame: not reported"
+  if (ff > 0) {
+    printf "  start to first painted frame: %.0f ms", (ff - s) / 1e6
+    printf " (main %.0f, Qt ready %.0f, backend ready %.0f ms)\n", (m - s) / 1e6, (q - s) / 1e6, (b - s) / 1e6
+  } else print "  start to first painted frame: not reported"
   printf "  peak resident memory: %.1f MB\n", kb / 1024
+  printf "  (machine load average at the end: %s)\n", load
 }'

@@ -53,8 +53,6 @@ struct QtApp::State {
 
 std::unique_ptr<Window> MakeWindow(QtApp::State& state, WindowKind kind, const std::string& name);
 QWidget* TopWidget(const QtWindow& window);
-// The window behind a native top-level widget (nullptr when it is not one of ours).
-QtWindow* WindowOfWidget(const QtApp::State& state, const QWidget* top);
 // Key preview: hands a key press in `window` to its handler; true when the key was used up
 // (Enter pressed the default button).
 bool DeliverKey(QtWindow& window, int qt_key, Qt::KeyboardModifiers modifiers, bool keypad);

@@ -631,6 +631,7 @@ class QtImage : public QtControl<Image, ImageWidget> {
     window_.State().images.push_back(this);
   }
   ~QtImage() override { std::erase(window_.State().images, this); }
+  const QtWindow& Owner() const { return window_; }
 
   // The canvas's dirty rectangle goes to Qt as an update of just that rectangle.
   void Flush() {
@@ -714,6 +715,8 @@ QtWindow::~QtWindow() {
   static_cast<TopLevel*>(top_)->Detach();
   default_button_ = nullptr;
   timers_.clear();
+  // No message pass may present an image whose widget is going.
+  std::erase_if(state_.images, [this](QtImage* i) { return &i->Owner() == this; });
   delete top_;  // and with it every control's widget
   top_ = nullptr;
   controls_.clear();  // after their widgets, which call into them
@@ -897,13 +900,6 @@ std::unique_ptr<Window> MakeWindow(QtApp::State& state, WindowKind kind, const s
 
 QWidget* TopWidget(const QtWindow& window) {
   return window.Top();
-}
-
-QtWindow* WindowOfWidget(const QtApp::State& state, const QWidget* top) {
-  for (QtWindow* w : state.windows) {
-    if (w->Top() == top) return w;
-  }
-  return nullptr;
 }
 
 bool DeliverKey(QtWindow& window, int qt_key, Qt::KeyboardModifiers modifiers, bool keypad) {
