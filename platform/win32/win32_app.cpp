@@ -491,8 +491,11 @@ class Form : public Window {
 
   // Called for every key-down message aimed at this form or one of its children.
   void PreviewKey(int key) {
-    if (on_key_down) on_key_down(key, KeyShift());
-    if (key == VK_RETURN) {
+    const ShiftState shift = KeyShift();
+    if (on_key_down) on_key_down(key, shift);
+    if (key == VK_TAB && !shift.ctrl && !shift.alt) {
+      MoveFocus(shift.shift ? -1 : 1);
+    } else if (key == VK_RETURN) {
       // Enter presses the default button.
       for (auto& c : controls_) {
         Core& core = CoreOfControl(*c);
@@ -503,6 +506,22 @@ class Form : public Window {
         }
       }
     }
+  }
+  // Tab moves the focus to the next control with a tab stop in creation order (Shift+Tab:
+  // the previous one), as the toolkit's tab order does.
+  void MoveFocus(int direction) {
+    std::vector<HWND> order;
+    for (auto& c : controls_) {
+      Core& core = CoreOfControl(*c);
+      if (core.tab_stop && IsWindowVisible(core.hwnd) && IsWindowEnabled(core.hwnd))
+        order.push_back(core.hwnd);
+    }
+    if (order.empty()) return;
+    HWND focus = GetFocus();
+    auto it = std::find(order.begin(), order.end(), focus);
+    std::ptrdiff_t i = it == order.end() ? (direction > 0 ? -1 : 0) : it - order.begin();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    ::SetFocus(order[static_cast<std::size_t>(((i + direction) % n + n) % n)]);
   }
   void OnTimer(UINT_PTR id) {
     for (auto& t : timers_)

@@ -190,6 +190,28 @@ TEST_F(Win32Display, FormSeesEveryKeyFirstAndEnterPressesTheDefaultButton) {
   EXPECT_EQ(seen, (std::vector<std::string>{"key 68", "key 27", "key 18", "key 13", "ok"}));
 }
 
+TEST_F(Win32Display, TabWalksTheTabStopsInCreationOrder) {
+  auto w = app.CreateWindow(WindowKind::kSettings, "ee");
+  Button* ok = w->CreateButton("BuOK");
+  CheckBox* check = w->CreateCheckBox("Che");
+  check->SetTabStop(false);
+  Button* copy = w->CreateButton("BuCopy");
+  Panel* dummy = w->CreatePanel("PaDummi");
+  dummy->SetTabStop(true);
+  for (Control* c : std::initializer_list<Control*>{ok, check, copy, dummy})
+    c->SetBounds({10, 10, 50, 20});
+  w->Show();
+  w->SetFocus(*ok);
+  app.ProcessMessages();
+  std::vector<HWND> seen;
+  for (int i = 0; i < 3; ++i) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    app.ProcessMessages();
+    seen.push_back(GetFocus());
+  }
+  EXPECT_EQ(seen, (std::vector<HWND>{H(*copy), H(*dummy), H(*ok)}));
+}
+
 TEST_F(Win32Display, ClicksAndMouseEventsInControlCoordinates) {
   auto w = app.CreateWindow(WindowKind::kSettings, "ee");
   std::vector<std::string> seen;
