@@ -325,22 +325,91 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 
 }  // namespace
 
+// The ellipse through the centres of the box's outer pixels, traced as the GDI traces it: a
+// midpoint walk over one quadrant in half-pixel units, first stepping x while the curve is
+// flatter than 45 degrees, then stepping y. The row spans of the traced curve form the
+// ellipse's region. Boxes beyond a million pixels fall back to the pixel-centre test of
+// EllipseRow (the walk costs one step per pixel of the quadrant's edge).
+class EllipseShape {
+ public:
+  EllipseShape(i64 l, i64 t, i64 r, i64 b) : l_(l), t_(t), r_(r), b_(b) {
+    const i64 w = r - l, h = b - t;
+    if (w <= 0 || h <= 0 || w > kMaxTraced || h > kMaxTraced) return;
+    traced_ = true;
+    // Doubled semi-axes A, B; doubled offsets X, Y from the centre keep the parity of A, B.
+    const i128 A = w - 1, B = h - 1;
+    const i128 A2 = A * A, B2 = B * B, AB2 = A2 * B2;
+    auto f = [&](i128 x, i128 y) { return B2 * x * x + A2 * y * y - AB2; };
+    i64 x = static_cast<i64>(A % 2), y = static_cast<i64>(B);
+    const i64 y_end = static_cast<i64>(B % 2);
+    half_.assign(static_cast<std::size_t>((B - y_end) / 2 + 1), -1);
+    auto plot = [&](i64 px, i64 py) {
+      i64& h = half_[static_cast<std::size_t>((py - y_end) / 2)];
+      h = std::max(h, px);
+    };
+    if (A <= 1 || B <= 1) {
+      // A box one or two pixels wide or high: the GDI fills all of it.
+      for (i64 yy = y; yy >= y_end; yy -= 2) plot(static_cast<i64>(A), yy);
+      return;
+    }
+    plot(x, y);
+    // Flat part: one column per step; the row drops when the midpoint below is not inside.
+    while (B2 * (x + 2) <= A2 * (y - 1)) {
+      if (f(x + 2, y - 1) >= 0) y -= 2;
+      x += 2;
+      plot(x, y);
+    }
+    // Steep part: one row per step; the column moves out when the midpoint is inside.
+    while (y > y_end) {
+      if (f(x + 1, y - 2) < 0) x += 2;
+      y -= 2;
+      plot(x, y);
+    }
+  }
+
+  // The region's pixels on row y: x in [x0, x1).
+  Span64 Row(i64 y) const {
+    if (!traced_) return EllipseRow(l_, t_, r_, b_, y);
+    if (y < t_ || y >= b_) return {};
+    const i64 B = b_ - t_ - 1, Y = std::llabs(2 * (y - t_) - B);
+    const i64 X = half_[static_cast<std::size_t>((Y - B % 2) / 2)];
+    if (X < 0) return {};
+    const i64 A = r_ - l_ - 1;
+    return {(2 * l_ + A - X) / 2, (2 * l_ + A + X) / 2 + 1};
+  }
+
+ private:
+  static constexpr i64 kMaxTraced = 1 << 20;
+  i64 l_, t_, r_, b_;
+  bool traced_ = false;
+  std::vector<i64> half_;  // doubled half-width per doubled row offset
+};
+
 void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                  std::uint32_t brush) {
   i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
   i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
   if (l == rr || t == b) return;
   const i64 w = std::max(pen_width, 1);
+  if (rr - l == 1 && b - t == 1) {
+    // A one-pixel box: no outline with the one-pixel pen, the pen's dot with a wider one.
+    if (w > 1) Dot(s, l, t, static_cast<int>(w), pen);
+    return;
+  }
   const i64 grow = (w - 1) / 2;
   const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
   const i64 il = ol + (w - 1), it = ot + (w - 1), ir = orr - (w - 1), ib = ob - (w - 1);
   const i64 y0 = std::max<i64>(ot, 0), y1 = std::min<i64>(ob, s.height());
+  if (y0 >= y1) return;
+  const EllipseShape outer(ol, ot, orr, ob);
+  const EllipseShape inner(il, it, ir, ib);
   for (i64 y = y0; y < y1; ++y) {
-    const Span64 o = EllipseRow(ol, ot, orr, ob, y);
+    const Span64 o = outer.Row(y);
     if (o.x0 >= o.x1) continue;
-    // Interior: inside the inner box's ellipse on this row and both neighbouring rows.
-    Span64 in = EllipseRow(il, it, ir, ib, y);
-    const Span64 up = EllipseRow(il, it, ir, ib, y - 1), dn = EllipseRow(il, it, ir, ib, y + 1);
+    // The outline: pixels of the region with a neighbour outside it (above, below or
+    // beside); the rest is the interior, in the brush.
+    Span64 in = inner.Row(y);
+    const Span64 up = inner.Row(y - 1), dn = inner.Row(y + 1);
     in.x0 = std::max({in.x0 + 1, up.x0, dn.x0});
     in.x1 = std::min({in.x1 - 1, up.x1, dn.x1});
     if (in.x0 >= in.x1 || up.x0 >= up.x1 || dn.x0 >= dn.x1) {
