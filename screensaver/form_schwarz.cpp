@@ -138,8 +138,8 @@ void Tss::FormCreate() {
   m.image->SetBounds({0, 0, W, H});
   m.image->SetPictureSize(W, H);
   try {
-    canvas::Bitmap shot(W, H);
-    if (app.CopyScreen(shot)) m.image->AssignPicture(shot);
+    // Straight into the picture: a failed copy leaves it as it is, empty.
+    if (app.CopyScreen(m.image->Picture())) m.image->Canvas().MarkAllDirty();
   } catch (...) {
     // No screen copy: the fade runs over the empty picture.
   }
