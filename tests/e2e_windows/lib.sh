@@ -16,12 +16,16 @@ w2e_cleanup() {
     wait "$wineserver_pid" 2>/dev/null || true
   fi
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  if [[ -n "${E2E_KEEP:-}" ]]; then echo "kept: $w2e_tmp"; else rm -rf "$w2e_tmp"; fi
+  # A failed test keeps its folder (screenshots, the program's output) for a look.
+  if [[ -n "${E2E_KEEP:-}" || -n "$w2e_failed" ]]; then echo "kept: $w2e_tmp"; else rm -rf "$w2e_tmp"; fi
 }
 trap w2e_cleanup EXIT
 
+w2e_failed=""
 fail() {
   echo "FAIL: $*" >&2
+  [[ -s "$w2e_tmp/scr.log" ]] && sed 's/^/  program: /' "$w2e_tmp/scr.log" >&2
+  w2e_failed=1
   exit 1
 }
 
