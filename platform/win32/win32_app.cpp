@@ -434,9 +434,12 @@ class Form : public Window {
     if (!GetFocus() || (GetFocus() != hwnd_ && !IsChild(hwnd_, GetFocus()))) ::SetFocus(hwnd_);
   }
   bool IsVisible() const override { return IsWindowVisible(hwnd_) != FALSE; }
-  // Images paint straight from their bitmaps without erasing first and every child clips its
-  // siblings, so there is nothing to flicker; the flag is kept for the forms that read it.
-  void SetDoubleBuffered(bool on) override { double_buffered_ = on; }
+  // The system paints the form and all its controls bottom to top into one buffer.
+  void SetDoubleBuffered(bool on) override {
+    LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    ex = on ? (ex | WS_EX_COMPOSITED) : (ex & ~static_cast<LONG_PTR>(WS_EX_COMPOSITED));
+    SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
+  }
 
   Label* CreateLabel(const std::string& name, Panel* parent) override {
     return Add<LabelW>(name, ControlKind::kLabel, parent);
@@ -629,7 +632,6 @@ class Form : public Window {
   std::string caption_;
   Font font_{};
   canvas::Colour colour_ = kDefaultColour;
-  bool double_buffered_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<TimerW>> timers_;
   std::unique_ptr<FormSender> sender_;
@@ -772,8 +774,8 @@ void PresentImage(Core& core) {
   }
 }
 
-// Mouse messages of every control, native or ours. Returns true when the message was a
-// mouse message (the caller still passes it on to the default handling).
+// Mouse messages of every control, native or ours, to the control's handlers (the caller
+// still passes the message on to the default handling).
 void HandleMouse(Core& c, UINT msg, WPARAM wp, LPARAM lp) {
   Control& self = *c.self;
   int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));

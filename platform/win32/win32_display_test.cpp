@@ -326,6 +326,8 @@ TEST_F(Win32Display, ImagePaintsOnlyTheDirtyRectangle) {
 
 TEST_F(Win32Display, TransparentRightAlignedLabelOverTheImage) {
   auto w = app.CreateWindow(WindowKind::kScreensaver, "ss");
+  w->SetDoubleBuffered(true);  // as the screensaver window asks
+  EXPECT_NE(GetWindowLongPtrW(H(*w), GWL_EXSTYLE) & WS_EX_COMPOSITED, 0);
   w->SetBounds({0, 0, 300, 200});
   Image* image = w->CreateImage("ImScreen");
   image->SetBounds({0, 0, 300, 200});
