@@ -354,7 +354,8 @@ class EllipseShape {
     }
     plot(x, y);
     // Flat part: one column per step; the row drops when the midpoint below is not inside.
-    while (B2 * (x + 2) <= A2 * (y - 1)) {
+    // It goes on past 45 degrees while that midpoint is inside, as the GDI's walk does.
+    while (y > y_end && (f(x + 2, y - 1) < 0 || B2 * (x + 2) <= A2 * (y - 1))) {
       if (f(x + 2, y - 1) >= 0) y -= 2;
       x += 2;
       plot(x, y);
