@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -76,9 +77,15 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap) {
   return out;
 }
 
+// File names are UTF-8 on every platform (a narrow name would be read in the ANSI code page
+// on Windows).
+static std::filesystem::path FromUtf8(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 bool WriteBmp(const std::string& path, const Bitmap& bitmap, std::string* error) {
   const std::vector<std::uint8_t> bytes = EncodeBmp(bitmap);
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  std::ofstream f(FromUtf8(path), std::ios::binary | std::ios::trunc);
   if (!f) return Fail(error, "cannot create " + path);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   f.close();
@@ -87,7 +94,7 @@ bool WriteBmp(const std::string& path, const Bitmap& bitmap, std::string* error)
 }
 
 bool ReadBmp(const std::string& path, Bitmap& out, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(FromUtf8(path), std::ios::binary);
   if (!f) return Fail(error, "cannot open " + path);
   std::vector<std::uint8_t> in((std::istreambuf_iterator<char>(f)),
                                std::istreambuf_iterator<char>());

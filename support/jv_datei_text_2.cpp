@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/utf8_path.h"
+
 namespace support {
 
 namespace fs = std::filesystem;
@@ -12,8 +14,9 @@ namespace fs = std::filesystem;
 std::string ReadTextFileLine(const std::string& file, int n) {
   if (n < 1 || file.empty()) return {};
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
+  const fs::path path = Utf8Path(file);
+  if (!fs::is_regular_file(path, ec)) return {};
+  std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::string line;
   for (int i = 1; i <= n; ++i) {
@@ -27,16 +30,17 @@ int WriteTextFileLines(const std::string& file, const std::vector<std::string>& 
   std::error_code ec;
   const std::size_t cut = file.find_last_of("/\\");
   if (cut != std::string::npos && cut > 0) {
-    const std::string folder = file.substr(0, cut + 1);
+    const fs::path folder = Utf8Path(file.substr(0, cut + 1));
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) return 0;
   }
-  const fs::file_status st = fs::status(file, ec);
+  const fs::path target = Utf8Path(file);
+  const fs::file_status st = fs::status(target, ec);
   if (fs::exists(st) &&
       (!fs::is_regular_file(st) || (st.permissions() & fs::perms::owner_write) == fs::perms::none))
     return 0;
 
-  const std::string temp = file + ".tmp";
+  const fs::path temp = Utf8Path(file + ".tmp");
   int written = 0;
   bool complete = false;
   {
@@ -55,7 +59,7 @@ int WriteTextFileLines(const std::string& file, const std::vector<std::string>& 
     fs::remove(temp, ec);
     return written;
   }
-  fs::rename(temp, file, ec);
+  fs::rename(temp, target, ec);
   if (ec) {
     fs::remove(temp, ec);
     return 0;

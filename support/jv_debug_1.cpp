@@ -7,6 +7,7 @@
 #include "support/date_time.h"
 #include "support/jv_datei_text_2.h"
 #include "support/program_files.h"
+#include "support/utf8_path.h"
 
 namespace support {
 namespace {
@@ -32,8 +33,9 @@ std::string Two(int v) {
 
 // Appends to an existing file only: a log file deleted while the program runs stays deleted,
 // and one that may not be written (read-only) is left alone.
-void AppendLine(const std::string& path, const std::string& bytes) {
+void AppendLine(const std::string& file, const std::string& bytes) {
   namespace fs = std::filesystem;
+  const fs::path path = Utf8Path(file);
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (ec || !fs::is_regular_file(st)) return;
@@ -84,9 +86,10 @@ std::string LogMarker(int depth) {
 
 void StartRunLog(platform::Application& app, const std::string& text, bool only_if_exists) {
   namespace fs = std::filesystem;
-  const std::string path = RunLogFile();
+  const std::string file = RunLogFile();
+  const fs::path path = Utf8Path(file);
   std::error_code ec;
-  if (only_if_exists && (path.empty() || !fs::exists(path, ec))) return;
+  if (only_if_exists && (file.empty() || !fs::exists(path, ec))) return;
   LogState& s = Log();
   s.on = true;
   s.app = &app;

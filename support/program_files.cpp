@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "support/utf8_path.h"
+
 namespace support {
 namespace {
 
@@ -35,18 +37,18 @@ bool Writable(const fs::path& folder) {
 std::string InFolder(const std::string& suffix) {
   const Files& f = Chosen();
   if (f.folder.empty()) return {};
-  return (fs::path(f.folder) / (f.name + suffix)).string();
+  return PathUtf8(Utf8Path(f.folder) / Utf8Path(f.name + suffix));
 }
 
 }  // namespace
 
 void SetProgramFiles(const std::string& program_file, const std::string& user_config_folder) {
-  const fs::path program(program_file);
+  const fs::path program = Utf8Path(program_file);
   fs::path beside = program.parent_path();
   if (beside.empty()) beside = ".";
   Files& f = Chosen();
-  f.name = program.filename().string();
-  f.folder = Writable(beside) ? beside.string() : user_config_folder;
+  f.name = PathUtf8(program.filename());
+  f.folder = Writable(beside) ? PathUtf8(beside) : user_config_folder;
 }
 
 std::string SettingsFile() {

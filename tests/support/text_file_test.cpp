@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/jv_datei_text_2.h"
+#include "support/utf8_path.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -38,6 +39,17 @@ TEST(WriteTextFileLines, CreatesFoldersAndReplacesTheWholeFile) {
   EXPECT_EQ(ReadBytes(f), "");
   // Nothing but the file itself is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "a/b"), {}), 1);
+}
+
+// Names are UTF-8 on every platform: on Windows a folder "Tünkel" must not become "TÃ¼nkel".
+TEST(WriteTextFileLines, FolderAndFileNamesAreUtf8) {
+  TempDir dir;
+  const std::filesystem::path expected =
+      dir.path() / std::filesystem::path(u8"J\u00fcrgen") / u8"Z\u00e4hne.CFG";
+  const std::string f = support::PathUtf8(expected);
+  EXPECT_EQ(support::WriteTextFileLine(f, "C-1"), 1);
+  EXPECT_EQ(support::ReadTextFileLine(f, 1), "C-1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(expected));
 }
 
 TEST(WriteTextFileLines, AFailedWriteLeavesTheOldFileAsItWas) {
