@@ -243,20 +243,38 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
   }
   const i64 y0 = std::max<i64>(ymin, 0), y1 = std::min<i64>(ymax, s.height());
   if (y0 >= y1) return;
+  // The non-horizontal edges, top end first, built once for all rows.
+  struct Edge {
+    i64 top_x, top_y, bot_y, dx, dy;
+    bool narrow;  // (y - top_y) * dx fits 64 bits for every visible row
+  };
+  std::vector<Edge> edges;
+  edges.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point a = pts[i], b = pts[(i + 1) % n];
+    if (a.y == b.y) continue;
+    const Point& top = a.y < b.y ? a : b;
+    const Point& bot = a.y < b.y ? b : a;
+    if (bot.y <= y0 || top.y >= y1) continue;
+    const i64 dx = i64{bot.x} - top.x;
+    edges.push_back(
+        {top.x, top.y, bot.y, dx, i64{bot.y} - top.y, dx > -(i64{1} << 31) && dx < (i64{1} << 31)});
+  }
   std::vector<i64> xs;
-  xs.reserve(n);
+  xs.reserve(edges.size());
   for (i64 y = y0; y < y1; ++y) {
     xs.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Point a = pts[i], b = pts[(i + 1) % n];
-      if (a.y == b.y) continue;
-      const Point& top = a.y < b.y ? a : b;
-      const Point& bot = a.y < b.y ? b : a;
-      if (y < top.y || y >= bot.y) continue;
+    for (const Edge& e : edges) {
+      if (y < e.top_y || y >= e.bot_y) continue;
       // Pixel centres on or right of the crossing are inside (left edges in, right out).
-      const i128 num = i128{y - top.y} * (i64{bot.x} - top.x);
-      const i64 dy = i64{bot.y} - top.y;
-      xs.push_back(top.x + CeilDiv(num, dy));
+      if (e.narrow) {
+        const i64 num = (y - e.top_y) * e.dx;
+        i64 q = num / e.dy;
+        if (num % e.dy != 0 && num > 0) ++q;
+        xs.push_back(e.top_x + q);
+      } else {
+        xs.push_back(e.top_x + CeilDiv(i128{y - e.top_y} * e.dx, e.dy));
+      }
     }
     std::sort(xs.begin(), xs.end());
     for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c);
