@@ -69,7 +69,10 @@ bool ParseNumber(std::string_view w, std::int64_t& out) {
 }
 
 std::string Quote(std::string_view w) {
-  return "'" + std::string(w) + "'";
+  std::string q(1, '\'');
+  q += w;
+  q += '\'';
+  return q;
 }
 
 }  // namespace
@@ -293,7 +296,12 @@ void RecordingCanvas::RectLine(const char* op, const Rect& r) {
 
 void RecordingCanvas::PointsLine(const char* op, std::span<const Point> pts) {
   std::string s = op;
-  for (const Point& p : pts) s += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+  for (const Point& p : pts) {
+    s += ' ';
+    s += std::to_string(p.x);
+    s += ' ';
+    s += std::to_string(p.y);
+  }
   Line(s);
 }
 
