@@ -60,12 +60,30 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   return box;
 }
 
+namespace {
+
+// Paints a run of pixels, leaving out blocks that already hold the colour: the late steps of
+// a fade repaint mostly covered area, and reading a block costs a fraction of writing it.
+void PaintPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    std::uint32_t diff = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) diff |= p[i + k] ^ c;
+    if (diff != 0)
+      for (std::size_t k = 0; k < kBlock; ++k) p[i + k] = c;
+  }
+  for (; i < n; ++i) p[i] = c;
+}
+
+}  // namespace
+
 void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
   if (y < 0 || y >= h_) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
-  FillPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
+  PaintPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
   Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
 }
 
@@ -371,16 +389,26 @@ class EllipseShape {
       return;
     }
     plot(x, y);
-    // Flat part: one column per step; the row drops when the midpoint below is not inside.
-    // It goes on past 45 degrees while that midpoint is inside, as the GDI's walk does.
-    while (y > y_end && (f(x + 2, y - 1) < 0 || B2 * (x + 2) <= A2 * (y - 1))) {
-      if (f(x + 2, y - 1) >= 0) y -= 2;
+    // The GDI's decisions test a point a little outside the midpoint: one more (doubled) unit
+    // squared along the axis being decided, i.e. (y - 1)^2 + 1 in the flat part and
+    // (x + 1)^2 + 1 in the steep part.
+    auto flat = [&](i128 xx, i128 yy) { return f(xx + 2, yy - 1) + A2; };
+    auto steep = [&](i128 xx, i128 yy) { return f(xx + 1, yy - 2) + B2; };
+    // Flat part: one column per step; the row drops when the decision point is not inside.
+    // It goes on past 45 degrees while that point is inside, as the GDI's walk does.
+    while (y > y_end && (flat(x, y) < 0 || B2 * (x + 2) <= A2 * (y - 1))) {
+      if (flat(x, y) >= 0) y -= 2;
       x += 2;
       plot(x, y);
     }
-    // Steep part: one row per step; the column moves out when the midpoint is inside.
+    // A flat walk that reaches the middle row runs on to the box's side there.
+    if (y == y_end) {
+      while (x < A) x += 2;
+      plot(x, y);
+    }
+    // Steep part: one row per step; the column moves out when the decision point is inside.
     while (y > y_end) {
-      if (f(x + 1, y - 2) < 0) x += 2;
+      if (steep(x, y) < 0) x += 2;
       y -= 2;
       plot(x, y);
     }
