@@ -60,30 +60,12 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   return box;
 }
 
-namespace {
-
-// Paints a run of pixels, leaving out blocks that already hold the colour: the late steps of
-// a fade repaint mostly covered area, and reading a block costs a fraction of writing it.
-void PaintPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
-  constexpr std::size_t kBlock = 16;
-  std::size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    std::uint32_t diff = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) diff |= p[i + k] ^ c;
-    if (diff != 0)
-      for (std::size_t k = 0; k < kBlock; ++k) p[i + k] = c;
-  }
-  for (; i < n; ++i) p[i] = c;
-}
-
-}  // namespace
-
 void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
   if (y < 0 || y >= h_) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
-  PaintPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
+  FillPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
   Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
 }
 
