@@ -27,8 +27,9 @@
 
 namespace platform::qt {
 
-// x11_power.cpp
+// x11_power.cpp, x11_screen.cpp
 void X11MonitorStandby();
+bool X11CopyScreen(canvas::Bitmap& out);
 
 void PrepareEnvironment() {
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -360,6 +361,7 @@ int QtApp::ScreenHeight() {
 }
 
 bool QtApp::CopyScreen(canvas::Bitmap& out) {
+  if (X11CopyScreen(out)) return true;
   QScreen* s = QGuiApplication::primaryScreen();
   if (s == nullptr) return false;
   QPixmap shot = s->grabWindow(0);
