@@ -273,4 +273,131 @@ bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, s
   return failure;
 }
 
+bool GdiSettledPicture(const std::string& script_text, int line, int replays, SettledPicture& out,
+                       std::string* error, const std::string& name) {
+  if (!GdiPicture(script_text, line, out.picture, error, name)) return false;
+  const std::size_t n = static_cast<std::size_t>(out.picture.Width()) * out.picture.Height();
+  out.unsettled.assign(n, false);
+  out.unsettled_count = 0;
+  for (int i = 1; i < replays; ++i) {
+    canvas::Bitmap again;
+    if (!GdiPicture(script_text, line, again, error, name)) return false;
+    if (again.Width() != out.picture.Width() || again.Height() != out.picture.Height()) {
+      if (error) *error = name + ": replays gave pictures of different sizes";
+      return false;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      if ((again.Data()[k] & 0xFFFFFFu) != (out.picture.Data()[k] & 0xFFFFFFu) &&
+          !out.unsettled[k]) {
+        out.unsettled[k] = true;
+        ++out.unsettled_count;
+      }
+  }
+  return true;
+}
+
+bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error) {
+  canvas::script::Script script;
+  if (!canvas::script::Parse(script_text, script, error)) return false;
+  if (!canvas::script::InitialPicture(script, WorkDir().string(), out, error)) return false;
+  canvas::BitmapCanvas canvas(out);
+  for (const auto& c : script.commands)
+    if (line < 0 || c.line <= line) canvas::script::Apply(c, canvas);
+  return true;
+}
+
+std::int64_t CountSettledDifferences(const canvas::Bitmap& ours, const SettledPicture& gdi, int l,
+                                     int t, int r, int b) {
+  const canvas::Bitmap& g = gdi.picture;
+  if (ours.Width() != g.Width() || ours.Height() != g.Height()) return -1;
+  l = std::max(l, 0);
+  t = std::max(t, 0);
+  r = std::min(r, g.Width());
+  b = std::min(b, g.Height());
+  std::int64_t n = 0;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) {
+      const std::size_t k = static_cast<std::size_t>(y) * g.Width() + x;
+      n += !gdi.unsettled[k] && (ours.Data()[k] & 0xFFFFFFu) != (g.Data()[k] & 0xFFFFFFu);
+    }
+  return n;
+}
+
+bool SettledDifferences(const std::string& script_text, std::vector<int> lines, int replays,
+                        std::vector<CheckpointDifferences>& out, std::string* error,
+                        const std::string& name) {
+  out.clear();
+  canvas::script::Script script;
+  if (!canvas::script::Parse(script_text, script, error)) return false;
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  if (lines.empty()) return true;
+  const fs::path dir = WorkDir();
+  const std::string base = SafeName(name);
+  const fs::path script_path = dir / (base + ".txt");
+  if (!WriteText(script_path, script_text)) {
+    if (error) *error = "cannot write " + script_path.string();
+    return false;
+  }
+  std::string list;
+  for (int l : lines) list += (list.empty() ? "" : ",") + std::to_string(l);
+  auto snapshot = [&](int replay, int line) {
+    return dir / (base + "-gdi" + std::to_string(replay) + "-" + std::to_string(line) + ".bmp");
+  };
+  for (int i = 0; i < replays; ++i) {
+    std::string output;
+    const int status = RunGdi(script_path,
+                              "--snapshots " + list + " --prefix " +
+                                  Quote((dir / (base + "-gdi" + std::to_string(i))).string()),
+                              output);
+    if (status != 0) {
+      if (error)
+        *error = name + ": gdi-replay failed (status " + std::to_string(status) + "): " + output;
+      return false;
+    }
+  }
+  canvas::Bitmap ours;
+  if (!canvas::script::InitialPicture(script, dir.string(), ours, error)) return false;
+  canvas::BitmapCanvas canvas(ours);
+  std::size_t next = 0;
+  bool ok = true;
+  auto compare = [&](int line) {
+    std::vector<canvas::Bitmap> gdi(static_cast<std::size_t>(replays));
+    for (int i = 0; i < replays && ok; ++i)
+      ok = canvas::ReadBmp(snapshot(i, line).string(), gdi[static_cast<std::size_t>(i)], error);
+    if (!ok) return;
+    CheckpointDifferences d;
+    d.line = line;
+    const std::size_t n = static_cast<std::size_t>(ours.Width()) * ours.Height();
+    for (const canvas::Bitmap& g : gdi)
+      if (static_cast<std::size_t>(g.Width()) * g.Height() != n) {
+        if (error) *error = name + ": GDI picture of another size";
+        ok = false;
+        return;
+      }
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t v = gdi[0].Data()[k] & 0xFFFFFFu;
+      bool settled = true;
+      for (std::size_t i = 1; i < gdi.size(); ++i) settled &= (gdi[i].Data()[k] & 0xFFFFFFu) == v;
+      if (!settled)
+        ++d.unsettled;
+      else
+        d.differing += (ours.Data()[k] & 0xFFFFFFu) != v;
+    }
+    out.push_back(d);
+    std::error_code ec;
+    for (int i = 0; i < replays; ++i) fs::remove(snapshot(i, line), ec);
+  };
+  for (const auto& c : script.commands) {
+    while (ok && next < lines.size() && lines[next] < c.line) compare(lines[next++]);
+    canvas::script::Apply(c, canvas);
+  }
+  while (ok && next < lines.size()) compare(lines[next++]);
+  if (ok) {
+    std::error_code ec;
+    fs::remove(script_path, ec);
+  }
+  return ok;
+}
+
 }  // namespace conformance

@@ -55,4 +55,37 @@ std::int64_t CountDifferences(const canvas::Bitmap& a, const canvas::Bitmap& b);
 bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error,
                 const std::string& name = "case");
 
+// GDI's picture replayed several times. Wine's ellipse fill was seen to leave stray
+// brush-coloured runs that change from one replay to the next; pixels on which the replays
+// disagree are unsettled and left out of comparisons.
+struct SettledPicture {
+  canvas::Bitmap picture;       // the first replay
+  std::vector<bool> unsettled;  // per pixel, row by row
+  std::int64_t unsettled_count = 0;
+};
+
+// Runs the script through gdi-replay `replays` times (picture after the given line, or the
+// end with line < 0); false with *error on failure.
+bool GdiSettledPicture(const std::string& script_text, int line, int replays, SettledPicture& out,
+                       std::string* error, const std::string& name = "case");
+
+// Our canvas's picture after the given line (or the end with line < 0).
+bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error);
+
+// Settled pixels of l <= x < r, t <= y < b (clipped) that differ between ours and GDI's.
+std::int64_t CountSettledDifferences(const canvas::Bitmap& ours, const SettledPicture& gdi, int l,
+                                     int t, int r, int b);
+
+// For each of the given script lines: the settled pixels that differ between our picture and
+// GDI's after that line (GDI replayed `replays` times, pixels on which the replays disagree
+// left out), and how many pixels were unsettled. False with *error on failure.
+struct CheckpointDifferences {
+  int line = 0;
+  std::int64_t differing = 0;
+  std::int64_t unsettled = 0;
+};
+bool SettledDifferences(const std::string& script_text, std::vector<int> lines, int replays,
+                        std::vector<CheckpointDifferences>& out, std::string* error,
+                        const std::string& name = "case");
+
 }  // namespace conformance
