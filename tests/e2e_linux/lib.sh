@@ -1,5 +1,6 @@
 # Shared by the end-to-end scripts (sourced): a private Xvfb, the program in a folder of its
 # own (its settings file and log live beside it), screenshots and input.
+source "$(dirname "${BASH_SOURCE[0]}")/../common/xvfb.sh"
 set -euo pipefail
 
 SKIP=77
@@ -45,18 +46,7 @@ install_program() {
 
 # start_xvfb W H: a server on a free display (-displayfd), kept alive between clients.
 start_xvfb() {
-  local fifo="$e2e_tmp/display"
-  : >"$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -noreset -nolisten tcp 3>"$fifo" 2>"$e2e_tmp/xvfb.log" &
-  xvfb_pid=$!
-  local i
-  for i in $(seq 100); do
-    [[ -s "$fifo" ]] && break
-    sleep 0.05
-  done
-  [[ -s "$fifo" ]] || fail "Xvfb did not start: $(cat "$e2e_tmp/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$fifo")"
-  unset WAYLAND_DISPLAY
+  start_xvfb_in "$e2e_tmp" "$1" "$2"
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -1,5 +1,6 @@
 # Shared by the Windows end-to-end scripts (sourced): the Windows build's programs run under
 # Wine on a private Xvfb, in a Wine prefix of these tests' own with its own wineserver.
+source "$(dirname "${BASH_SOURCE[0]}")/../common/xvfb.sh"
 set -euo pipefail
 
 SKIP=77
@@ -73,18 +74,7 @@ start_wine() {
 # start_xvfb W H: a server on a free display, kept alive between clients.
 start_xvfb() {
   need_tools Xvfb
-  local fifo="$w2e_tmp/display"
-  : >"$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -noreset -nolisten tcp 3>"$fifo" 2>"$w2e_tmp/xvfb.log" &
-  xvfb_pid=$!
-  local i
-  for i in $(seq 100); do
-    [[ -s "$fifo" ]] && break
-    sleep 0.05
-  done
-  [[ -s "$fifo" ]] || fail "Xvfb did not start: $(cat "$w2e_tmp/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$fifo")"
-  unset WAYLAND_DISPLAY
+  start_xvfb_in "$w2e_tmp" "$1" "$2"
 }
 
 # install_scr PATH: copies tunkel.scr into a folder of its own (its settings file and log
