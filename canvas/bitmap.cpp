@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace canvas {
 
@@ -15,7 +16,38 @@ Bitmap::Bitmap(int width, int height, Colour fill)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, ToNative(fill)) {}
 
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+  other.width_ = other.height_ = 0;
+  other.pixels_.clear();
+  ++other.version_;
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+  }
+  ++version_;
+  return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = std::move(other.pixels_);
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    ++other.version_;
+  }
+  ++version_;
+  return *this;
+}
+
 void Bitmap::Fill(Colour c) {
+  ++version_;
   std::fill(pixels_.begin(), pixels_.end(), ToNative(c));
 }
 

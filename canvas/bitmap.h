@@ -22,17 +22,29 @@ class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Colour fill = 0xFFFFFF);
+  Bitmap(const Bitmap& other)
+      : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap& operator=(Bitmap&& other) noexcept;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
 
-  // Native pixels (0x00RRGGBB), row y starts at Row(y).
-  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  // Native pixels (0x00RRGGBB), row y starts at Row(y). Taking a pointer that can write
+  // counts as a change (see Version).
+  std::uint32_t* Row(int y) {
+    ++version_;
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
   const std::uint32_t* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
   }
-  std::uint32_t* Data() { return pixels_.data(); }
+  std::uint32_t* Data() {
+    ++version_;
+    return pixels_.data();
+  }
   const std::uint32_t* Data() const { return pixels_.data(); }
 
   // COLORREF of one pixel; (x, y) must lie inside.
@@ -40,12 +52,20 @@ class Bitmap {
   void SetPixel(int x, int y, Colour c) { Row(y)[x] = ToNative(c); }
 
   void Fill(Colour c);
-  bool operator==(const Bitmap& other) const = default;
+  // Same size and pixels.
+  bool operator==(const Bitmap& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+  }
+
+  // Grows whenever the pixels may have changed: any writable access, fill or assignment. A
+  // canvas compares it with the value after its own last write to notice writes by others.
+  std::uint64_t Version() const { return version_; }
 
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
+  std::uint64_t version_ = 0;
 };
 
 // BMP files: reads 24- and 32-bit uncompressed (bottom-up or top-down), writes 24-bit.

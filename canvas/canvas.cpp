@@ -32,64 +32,73 @@ void BitmapCanvas::Touch(const Rect& r) {
   dirty_.bottom = std::max(dirty_.bottom, r.bottom);
 }
 
+template <class Draw>
+void BitmapCanvas::OnSurface(Draw&& draw) {
+  if (!runs_valid_ || bitmap_->Version() != seen_version_ || runs_.height() != bitmap_->Height()) {
+    runs_.Reset(bitmap_->Height());
+    runs_valid_ = true;
+  }
+  raster::Surface s(*bitmap_, &runs_);
+  draw(s);
+  Touch(s.touched());
+  seen_version_ = bitmap_->Version();
+}
+
 void BitmapCanvas::DoFillRect(const Rect& r) {
   if (brush_.clear) return;  // the GDI fills with the null brush: no pixels
-  raster::Surface s(*bitmap_);
-  Touch(s.FillBox(r.left, r.top, r.right, r.bottom, ToNative(brush_.colour)));
+  const std::uint32_t c = ToNative(brush_.colour);
+  OnSurface([&](raster::Surface& s) { s.FillBox(r.left, r.top, r.right, r.bottom, c); });
 }
 
 void BitmapCanvas::DoFrameRect(const Rect& r) {
   if (brush_.clear || r.IsEmpty()) return;
-  raster::Surface s(*bitmap_);
   const std::uint32_t c = ToNative(brush_.colour);
   const std::int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
-  Rect d = s.FillBox(l, t, rr, t + 1, c);
-  Touch(d);
-  Touch(s.FillBox(l, b - 1, rr, b, c));
-  Touch(s.FillBox(l, t, l + 1, b, c));
-  Touch(s.FillBox(rr - 1, t, rr, b, c));
+  OnSurface([&](raster::Surface& s) {
+    s.FillBox(l, t, rr, t + 1, c);
+    s.FillBox(l, b - 1, rr, b, c);
+    s.FillBox(l, t, l + 1, b, c);
+    s.FillBox(rr - 1, t, rr, b, c);
+  });
 }
 
 void BitmapCanvas::DoSetPixel(std::int32_t x, std::int32_t y, Colour c) {
-  raster::Surface s(*bitmap_);
-  Touch(s.FillBox(x, y, std::int64_t{x} + 1, std::int64_t{y} + 1, ToNative(c)));
+  OnSurface([&](raster::Surface& s) { s.Plot(x, y, ToNative(c)); });
 }
 
 void BitmapCanvas::DoPolyline(std::span<const Point> pts) {
   if (pts.size() < 2) return;
-  raster::Surface s(*bitmap_);
-  raster::StrokePolyline(s, pts, false, pen_.width, ToNative(pen_.colour));
-  Touch(s.touched());
+  OnSurface([&](raster::Surface& s) {
+    raster::StrokePolyline(s, pts, false, pen_.width, ToNative(pen_.colour));
+  });
 }
 
 void BitmapCanvas::DoPolygon(std::span<const Point> pts) {
   // Points repeated at the end close onto the first point and add nothing.
   while (pts.size() > 1 && pts.back() == pts.front()) pts = pts.first(pts.size() - 1);
   if (pts.empty()) return;
-  raster::Surface s(*bitmap_);
-  if (!brush_.clear) raster::FillPolygon(s, pts, ToNative(brush_.colour));
-  raster::StrokePolyline(s, pts, true, pen_.width, ToNative(pen_.colour));
-  Touch(s.touched());
+  OnSurface([&](raster::Surface& s) {
+    if (!brush_.clear) raster::FillPolygon(s, pts, ToNative(brush_.colour));
+    raster::StrokePolyline(s, pts, true, pen_.width, ToNative(pen_.colour));
+  });
 }
 
 void BitmapCanvas::DoRectangle(const Rect& r) {
-  raster::Surface s(*bitmap_);
-  raster::DrawRectangle(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
-                        ToNative(brush_.colour));
-  Touch(s.touched());
+  OnSurface([&](raster::Surface& s) {
+    raster::DrawRectangle(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
+                          ToNative(brush_.colour));
+  });
 }
 
 void BitmapCanvas::DoEllipse(const Rect& r) {
-  raster::Surface s(*bitmap_);
-  raster::DrawEllipse(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
-                      ToNative(brush_.colour));
-  Touch(s.touched());
+  OnSurface([&](raster::Surface& s) {
+    raster::DrawEllipse(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
+                        ToNative(brush_.colour));
+  });
 }
 
 void BitmapCanvas::DoCopyRect(const Rect& dest, const Rect& src) {
-  raster::Surface s(*bitmap_);
-  raster::StretchCopy(s, dest, src);
-  Touch(s.touched());
+  OnSurface([&](raster::Surface& s) { raster::StretchCopy(s, dest, src); });
 }
 
 }  // namespace canvas

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "canvas/bitmap.h"
+#include "canvas/painted_runs.h"
 
 namespace canvas {
 
@@ -123,8 +124,16 @@ class BitmapCanvas : public Canvas {
   void Touch(const Rect& r);
 
  private:
+  // Runs one drawing step on a surface of the bitmap, with the painted-runs record
+  // forgotten first if anything else wrote to the bitmap since the canvas's last write.
+  template <class Draw>
+  void OnSurface(Draw&& draw);
+
   Bitmap* bitmap_;
   Rect dirty_{};
+  PaintedRuns runs_;
+  std::uint64_t seen_version_ = 0;
+  bool runs_valid_ = false;
 };
 
 }  // namespace canvas

@@ -50,11 +50,14 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                  static_cast<int>(b)};
   const std::size_t n = static_cast<std::size_t>(r - l);
-  if (n == static_cast<std::size_t>(w_)) {
+  if (runs_) {
+    for (int y = box.top; y < box.bottom; ++y)
+      runs_->Fill(MutableRow(y), y, box.left, box.right, c);
+  } else if (n == static_cast<std::size_t>(w_)) {
     // Whole rows are contiguous: one run over all of them.
-    FillPixels(bmp_.Row(box.top), n * static_cast<std::size_t>(b - t), c);
+    FillPixels(MutableRow(box.top), n * static_cast<std::size_t>(b - t), c);
   } else {
-    for (int y = box.top; y < box.bottom; ++y) FillPixels(bmp_.Row(y) + box.left, n, c);
+    for (int y = box.top; y < box.bottom; ++y) FillPixels(MutableRow(y) + box.left, n, c);
   }
   Mark(box.left, box.top, box.right, box.bottom);
   return box;
@@ -65,7 +68,11 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
-  FillPixels(bmp_.Row(static_cast<int>(y)) + x0, static_cast<std::size_t>(x1 - x0), c);
+  const int row = static_cast<int>(y);
+  if (runs_)
+    runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c);
+  else
+    FillPixels(MutableRow(row) + x0, static_cast<std::size_t>(x1 - x0), c);
   Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
 }
 
@@ -167,9 +174,9 @@ void Line(Surface& s, Point a, Point b, std::uint32_t c) {
   const i64 x0 = lw.xmajor ? major : minor, y0 = lw.xmajor ? minor : major;
   for (i64 i = lw.first; i <= lw.last; ++i) {
     if (lw.xmajor)
-      s.Row(static_cast<int>(minor))[major] = c;
+      s.Put(static_cast<int>(major), static_cast<int>(minor), c);
     else
-      s.Row(static_cast<int>(major))[minor] = c;
+      s.Put(static_cast<int>(minor), static_cast<int>(major), c);
     major += lw.smajor;
     r += two_k;
     if (r >= two_n) {
@@ -243,10 +250,15 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
   }
   const i64 y0 = std::max<i64>(ymin, 0), y1 = std::min<i64>(ymax, s.height());
   if (y0 >= y1) return;
-  // The non-horizontal edges, top end first, built once for all rows.
+  // The non-horizontal edges, top end first, built once for all rows. Each keeps its
+  // crossing of the current row as x = top_x + q with q = ceil((y - top_y) dx / dy), carried
+  // from row to row by whole and remainder steps: one division per edge, not one per row.
   struct Edge {
-    i64 top_x, top_y, bot_y, dx, dy;
-    bool narrow;  // (y - top_y) * dx fits 64 bits for every visible row
+    i64 top_y, bot_y;
+    i64 x;           // crossing of the current row
+    i64 rem;         // (q dy - (y - top_y) dx), in [0, dy)
+    i64 dy;          // > 0
+    i64 step, frac;  // dx = step dy + frac, 0 <= frac < dy
   };
   std::vector<Edge> edges;
   edges.reserve(n);
@@ -256,27 +268,33 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
     const Point& top = a.y < b.y ? a : b;
     const Point& bot = a.y < b.y ? b : a;
     if (bot.y <= y0 || top.y >= y1) continue;
-    const i64 dx = i64{bot.x} - top.x;
+    const i64 dx = i64{bot.x} - top.x, dy = i64{bot.y} - top.y;
+    const i64 first = std::max<i64>(top.y, y0);
+    // Pixel centres on or right of the crossing are inside (left edges in, right out).
+    const i128 num = i128{first - top.y} * dx;
+    const i64 q = CeilDiv(num, dy);
+    const i64 step = FloorDiv(dx, dy);
     edges.push_back(
-        {top.x, top.y, bot.y, dx, i64{bot.y} - top.y, dx > -(i64{1} << 31) && dx < (i64{1} << 31)});
+        {first, bot.y, top.x + q, static_cast<i64>(i128{q} * dy - num), dy, step, dx - step * dy});
   }
   std::vector<i64> xs;
   xs.reserve(edges.size());
   for (i64 y = y0; y < y1; ++y) {
     xs.clear();
-    for (const Edge& e : edges) {
+    for (Edge& e : edges) {
       if (y < e.top_y || y >= e.bot_y) continue;
-      // Pixel centres on or right of the crossing are inside (left edges in, right out).
-      if (e.narrow) {
-        const i64 num = (y - e.top_y) * e.dx;
-        i64 q = num / e.dy;
-        if (num % e.dy != 0 && num > 0) ++q;
-        xs.push_back(e.top_x + q);
-      } else {
-        xs.push_back(e.top_x + CeilDiv(i128{y - e.top_y} * e.dx, e.dy));
+      // Insertion keeps the few crossings of a row sorted.
+      std::size_t j = xs.size();
+      xs.push_back(e.x);
+      for (; j > 0 && xs[j - 1] > e.x; --j) xs[j] = xs[j - 1];
+      xs[j] = e.x;
+      e.x += e.step;
+      e.rem -= e.frac;
+      if (e.rem < 0) {
+        e.rem += e.dy;
+        ++e.x;
       }
     }
-    std::sort(xs.begin(), xs.end());
     for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c);
   }
 }
@@ -521,12 +539,13 @@ void StretchCopy(Surface& s, const Rect& dest, const Rect& src) {
     }
   }
   k = 0;
-  for (const AxisPixel& ry : rows) {
-    std::uint32_t* row = s.Row(static_cast<int>(ry.dest));
-    for (const AxisPixel& cx : cols) row[cx.dest] = buf[k++];
-  }
   auto [xa, xb] = std::minmax(cols.front().dest, cols.back().dest);
   auto [ya, yb] = std::minmax(rows.front().dest, rows.back().dest);
+  for (const AxisPixel& ry : rows) {
+    std::uint32_t* row =
+        s.RowForWriting(static_cast<int>(ry.dest), static_cast<int>(xa), static_cast<int>(xb) + 1);
+    for (const AxisPixel& cx : cols) row[cx.dest] = buf[k++];
+  }
   s.Mark(static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb) + 1,
          static_cast<int>(yb) + 1);
 }

@@ -8,6 +8,7 @@
 
 #include "canvas/bitmap.h"
 #include "canvas/canvas.h"
+#include "canvas/painted_runs.h"
 
 namespace canvas::raster {
 
@@ -15,13 +16,19 @@ namespace canvas::raster {
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c);
 
 // A bitmap seen as a clip rectangle (0, 0, W, H) plus the rectangle of pixels written so far.
+// With a PaintedRuns record (sized for the bitmap) every write goes through it, so pixels
+// known to hold their colour are not written again.
 class Surface {
  public:
-  explicit Surface(Bitmap& b) : bmp_(b), w_(b.Width()), h_(b.Height()) {}
+  explicit Surface(Bitmap& b, PaintedRuns* runs = nullptr)
+      : px_(b.Data()),
+        runs_(b.Width() <= PaintedRuns::kMaxWidth ? runs : nullptr),
+        w_(b.Width()),
+        h_(b.Height()) {}
 
   int width() const { return w_; }
   int height() const { return h_; }
-  std::uint32_t* Row(int y) { return bmp_.Row(y); }
+  const std::uint32_t* Row(int y) const { return px_ + static_cast<std::size_t>(y) * w_; }
 
   // Sets l <= x < r, t <= y < b, clipped; returns the clipped rectangle.
   Rect FillBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::uint32_t c);
@@ -29,10 +36,22 @@ class Surface {
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c);
   void Plot(std::int64_t x, std::int64_t y, std::uint32_t c) {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) {
-      bmp_.Row(static_cast<int>(y))[x] = c;
+      Put(static_cast<int>(x), static_cast<int>(y), c);
       Mark(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
            static_cast<int>(y) + 1);
     }
+  }
+  // Sets one pixel that lies inside; the caller marks it.
+  void Put(int x, int y, std::uint32_t c) {
+    if (runs_)
+      runs_->Plot(MutableRow(y), y, x, c);
+    else
+      MutableRow(y)[x] = c;
+  }
+  // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above.
+  std::uint32_t* RowForWriting(int y, int x0, int x1) {
+    if (runs_) runs_->Forget(y, x0, x1);
+    return MutableRow(y);
   }
   // Records that the (already clipped) rectangle was written.
   void Mark(int l, int t, int r, int b) {
@@ -47,7 +66,10 @@ class Surface {
   }
 
  private:
-  Bitmap& bmp_;
+  std::uint32_t* MutableRow(int y) { return px_ + static_cast<std::size_t>(y) * w_; }
+
+  std::uint32_t* px_;
+  PaintedRuns* runs_;
   int w_, h_;
   int tl_ = INT32_MAX, tt_ = INT32_MAX, tr_ = INT32_MIN, tb_ = INT32_MIN;
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "canvas/canvas.h"
 
@@ -70,6 +71,8 @@ const Shape kShapes[] = {
      }},
 };
 
+// Every pixel written: taking the bitmap's writable data between draws makes the canvas
+// forget what it painted, so it cannot skip pixels that already hold the colour.
 void BM_Shape(benchmark::State& state, const Shape* shape) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   canvas::Bitmap b(w, h);
@@ -77,6 +80,20 @@ void BM_Shape(benchmark::State& state, const Shape* shape) {
   for (auto _ : state) {
     shape->draw(c, w, h);
     benchmark::DoNotOptimize(b.Data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same shape drawn again on the unchanged picture, as a fade redraws its shapes at every
+// step: the canvas knows the pixels hold the colour and writes none of them.
+void BM_Repaint(benchmark::State& state, const Shape* shape) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  canvas::Bitmap b(w, h);
+  canvas::BitmapCanvas c(b);
+  shape->draw(c, w, h);
+  for (auto _ : state) {
+    shape->draw(c, w, h);
+    benchmark::DoNotOptimize(std::as_const(b).Data());
     benchmark::ClobberMemory();
   }
 }
@@ -101,6 +118,8 @@ BENCHMARK_CAPTURE(BM_Shape, fill_tint, &kShapes[1])->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Shape, triangle, &kShapes[2])->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Shape, ellipse3, &kShapes[3])->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Shape, diagonal, &kShapes[4])->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Repaint, fill, &kShapes[0])->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Repaint, triangle, &kShapes[2])->Apply(Sizes);
 
 }  // namespace
 

@@ -1,0 +1,85 @@
+// What the canvas knows it has painted: per row, runs of pixels that hold the row's colour.
+// Fades redraw their whole shapes at every step, so most of a step's spans cover pixels that
+// already hold the fade colour; with this record a span writes only the pixels that change,
+// which keeps a step's memory traffic to its new pixels. Knowledge is only ever dropped,
+// never guessed: a run claims nothing the pixels do not hold.
+//
+// A step looks every row up several times, so the record is kept small enough to stay in
+// the cache: one colour per row (a fade paints in one colour), 16-bit runs, and a row's
+// first cache line holds all a row of one or a few runs needs. Bitmaps wider than 16-bit
+// coordinates reach are drawn without a record.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace canvas {
+
+class PaintedRuns {
+ public:
+  struct Run {
+    std::uint16_t x0, x1;  // x0 <= x < x1, sorted and disjoint within a row
+  };
+  // Enough for a row where the 25 teeth of fade 15 at 3840 pixels interlock (about 50 runs).
+  static constexpr int kPerRow = 62;
+  static constexpr int kMaxWidth = 0xFFFF;
+
+  // Forgets everything and sizes the record for `height` rows.
+  void Reset(int height);
+  int height() const { return static_cast<int>(rows_.size()); }
+
+  // Sets pixels x0 <= x < x1 of row y (inside a bitmap at most kMaxWidth wide) to c, writing
+  // into `row` only those not known to hold c already.
+  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
+    const Row& r = rows_[static_cast<std::size_t>(y)];
+    // The common case of a repaint: one known run holds all of it.
+    if (r.colour == c) {
+      const int i = FirstEndingAtOrAfter(r, x1);
+      if (i < r.n && r.runs[i].x0 <= x0) return;
+    }
+    FillSlow(row, y, x0, x1, c);
+  }
+  // Sets pixel x of row y to c unless it is known to hold c.
+  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
+    const Row& r = rows_[static_cast<std::size_t>(y)];
+    if (r.colour == c) {
+      const int i = FirstEndingAtOrAfter(r, x + 1);
+      if (i < r.n && r.runs[i].x0 <= x) return;
+    }
+    PlotSlow(row, y, x, c);
+  }
+  // Pixels x0 <= x < x1 of row y were written by other means.
+  void Forget(int y, int x0, int x1);
+
+ private:
+  struct alignas(64) Row {
+    std::uint32_t colour = 0;  // of every run; free to change while n is 0
+    std::int32_t n = 0;
+    Run runs[kPerRow];
+  };
+
+  // The first run with x1 >= x (n when none). Halving without branches on the data: the
+  // same spans and pixels come in every step, but in no order a predictor could learn.
+  static int FirstEndingAtOrAfter(const Row& r, int x) {
+    if (r.n == 0) return 0;
+    const Run* first = r.runs;
+    int len = r.n;
+    while (len > 1) {
+      const int half = len / 2;
+      first = first[half - 1].x1 < x ? first + half : first;
+      len -= half;
+    }
+    return static_cast<int>(first - r.runs) + (first->x1 < x);
+  }
+  // Replaces runs [i, j) of row r by the `count` runs of `with`; when the row would overflow,
+  // `with[optional]` (if >= 0) is left out first, then the shorter of the others.
+  static void Replace(Row& r, int i, int j, Run* with, int count, int optional);
+  // Pixels x0 <= x < x1 of row r no longer hold its colour.
+  static void Cut(Row& r, int x0, int x1);
+  void FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c);
+  void PlotSlow(std::uint32_t* row, int y, int x, std::uint32_t c);
+
+  std::vector<Row> rows_;
+};
+
+}  // namespace canvas
