@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/conformance/conformance.h"
@@ -166,6 +167,27 @@ TEST(GdiEllipses, SingleShapesInsideAndOutside) {
       ++i;
     }
   }
+}
+
+// Narrow boxes up to 700 pixels high and flat ones up to 1,641 wide, with the one-pixel pen:
+// the GDI's walk ends at the middle column, so a tall narrow ellipse loses its tips, and a
+// flat one runs along its box's sides. These match exactly.
+TEST(GdiEllipses, NarrowAndFlatBoxesBeyond40) {
+  TUNKEL_REQUIRE_GDI();
+  Text narrow = Colours(1800, 720);
+  narrow.Add("brush_clear");
+  for (int w = 1; w <= 8; ++w)
+    for (int k = 0, h = 41; h < 700; ++k, h += 29) {
+      const int x = (w - 1) * 220 + k * 9 + 2;
+      narrow.Op("ellipse", x, 2, x + w, 2 + h);
+    }
+  Text flat = Colours(1800, 720);
+  flat.Add("brush_clear");
+  for (int h = 1, y = 2; h <= 8; ++h)
+    for (int w = 41; w < 1700; w += 300, y += h + 2) flat.Op("ellipse", 2, y, 2 + w, y + h);
+  for (const auto& [t, name] :
+       {std::pair{narrow, "ellipse-narrow"}, std::pair{flat, "ellipse-flat"}})
+    EXPECT_EQ(CellDifferences(t, {{0, 0, 1800, 720}}, name)[0], 0) << name;
 }
 
 // Concentric circles with the radius falling by one, as the shrinking circle fade draws them.
