@@ -1,12 +1,14 @@
 // Ellipses against the Windows GDI: every box size up to 40, swapped corners, shapes
 // outside the surface, large and concentric ones, with pen widths 1 and 3.
 //
-// Our ellipses are not yet pixel-identical with the GDI for every box. Each case is held to
+// With the one-pixel pen every box matches; the wider pen does not yet. Each case is held to
 // the number of differing pixels measured for it (tests/conformance/ellipse_bounds.h); a case
 // measured at 0 must match exactly. GDI's side is replayed three times and only pixels on
 // which the replays agree are compared: Wine's ellipse fill leaves stray brush-coloured runs
-// that change from one replay to the next. Set TUNKEL_ELLIPSE_MEASURE=1 to print the measured
-// figures in the table's form.
+// that change from one replay to the next. They have been seen on the rows a narrow tall
+// ellipse's outline leaves out (its lost tips), running from the surface's left edge; the
+// solid-brush counts of the width-0 cells at heights 18 and 21 are such runs. Set
+// TUNKEL_ELLIPSE_MEASURE=1 to print the measured figures in the table's form.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
