@@ -361,57 +361,34 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 
 }  // namespace
 
-// The ellipse through the centres of the box's outer pixels, traced as the GDI traces it: a
-// midpoint walk over one quadrant in half-pixel units, first stepping x while the curve is
-// flatter than 45 degrees, then stepping y. The row spans of the traced curve form the
-// ellipse's region. Boxes beyond a million pixels fall back to the pixel-centre test of
-// EllipseRow (the walk costs one step per pixel of the quadrant's edge).
+// The ellipse through the centres of the box's outer pixels, traced over one quadrant in
+// half-pixel units. The row spans of the traced curve form the ellipse's region. Boxes beyond
+// a million pixels fall back to the pixel-centre test of EllipseRow (a walk costs one step per
+// pixel of the quadrant's edge).
+//
+// The one-pixel pen's ellipse is traced as the GDI traces it (Stepped). The outline of a wider
+// pen is modelled as the ring between a grown and a shrunk ellipse; for those the midpoint walk
+// (Midpoint) comes closer to the GDI's wide outline than the stepped one, which loses the tips
+// of narrow boxes that the wide pen keeps.
 class EllipseShape {
  public:
-  EllipseShape(i64 l, i64 t, i64 r, i64 b) : l_(l), t_(t), r_(r), b_(b) {
+  enum class Walk { kStepped, kMidpoint };
+
+  EllipseShape(i64 l, i64 t, i64 r, i64 b, Walk walk) : l_(l), t_(t), r_(r), b_(b) {
     const i64 w = r - l, h = b - t;
     if (w <= 0 || h <= 0 || w > kMaxTraced || h > kMaxTraced) return;
     traced_ = true;
-    // Doubled semi-axes A, B; doubled offsets X, Y from the centre keep the parity of A, B.
     const i128 A = w - 1, B = h - 1;
-    const i128 A2 = A * A, B2 = B * B, AB2 = A2 * B2;
-    auto f = [&](i128 x, i128 y) { return B2 * x * x + A2 * y * y - AB2; };
-    i64 x = static_cast<i64>(A % 2), y = static_cast<i64>(B);
-    const i64 y_end = static_cast<i64>(B % 2);
-    half_.assign(static_cast<std::size_t>((B - y_end) / 2 + 1), -1);
-    auto plot = [&](i64 px, i64 py) {
-      i64& h = half_[static_cast<std::size_t>((py - y_end) / 2)];
-      h = std::max(h, px);
-    };
+    half_.assign(static_cast<std::size_t>((B - B % 2) / 2 + 1), -1);
     if (A <= 1 || B <= 1) {
       // A box one or two pixels wide or high: the GDI fills all of it.
-      for (i64 yy = y; yy >= y_end; yy -= 2) plot(static_cast<i64>(A), yy);
+      for (i64 y = static_cast<i64>(B); y >= 0; y -= 2) Plot(static_cast<i64>(A), y);
       return;
     }
-    plot(x, y);
-    // The GDI's decisions test a point a little outside the midpoint: one more (doubled) unit
-    // squared along the axis being decided, i.e. (y - 1)^2 + 1 in the flat part and
-    // (x + 1)^2 + 1 in the steep part.
-    auto flat = [&](i128 xx, i128 yy) { return f(xx + 2, yy - 1) + A2; };
-    auto steep = [&](i128 xx, i128 yy) { return f(xx + 1, yy - 2) + B2; };
-    // Flat part: one column per step; the row drops when the decision point is not inside.
-    // It goes on past 45 degrees while that point is inside, as the GDI's walk does.
-    while (y > y_end && (flat(x, y) < 0 || B2 * (x + 2) <= A2 * (y - 1))) {
-      if (flat(x, y) >= 0) y -= 2;
-      x += 2;
-      plot(x, y);
-    }
-    // A flat walk that reaches the middle row runs on to the box's side there.
-    if (y == y_end) {
-      while (x < A) x += 2;
-      plot(x, y);
-    }
-    // Steep part: one row per step; the column moves out when the decision point is inside.
-    while (y > y_end) {
-      if (steep(x, y) < 0) x += 2;
-      y -= 2;
-      plot(x, y);
-    }
+    if (walk == Walk::kStepped)
+      Stepped(A, B);
+    else
+      Midpoint(A, B);
   }
 
   // The region's pixels on row y: x in [x0, x1).
@@ -426,6 +403,64 @@ class EllipseShape {
   }
 
  private:
+  // Doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
+  // f < 0 inside the ellipse, 0 on it.
+  struct Axes {
+    i128 A2, B2, AB2;
+    Axes(i128 A, i128 B) : A2(A * A), B2(B * B), AB2(A2 * B2) {}
+    i128 f(i128 x, i128 y) const { return B2 * x * x + A2 * y * y - AB2; }
+  };
+
+  void Plot(i64 x, i64 y) {
+    i64& hx = half_[static_cast<std::size_t>(y / 2)];
+    hx = std::max(hx, x);
+  }
+
+  // The GDI's walk: an error-stepping walk from the middle row at the box's side towards the
+  // middle column. From (x, y), with d the function at the diagonal neighbour (x - 2, y + 2),
+  // x moves in when 2d is at least f's change along that step and y moves out when 2d is at
+  // most f's change along its step (both may move at once). The walk ends when it passes the
+  // middle column, so a narrow tall ellipse loses its tips, as the GDI's does. It reaches the
+  // middle column before it could pass the box's edge; the bound on y only guards the table.
+  void Stepped(i128 A, i128 B) {
+    const Axes e(A, B);
+    for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
+      Plot(x, y);
+      const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
+      const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
+      if (in) x -= 2;
+      if (out) y += 2;
+    }
+  }
+
+  // A midpoint walk from the top of the middle column: the flat part steps x, dropping y when
+  // the decision point is not inside, and goes on past 45 degrees while that point is inside;
+  // a flat walk that reaches the middle row runs on to the box's side there; the steep part
+  // steps y, moving x out when the decision point is inside. The decisions test a point a
+  // little outside the midpoint: one more (doubled) unit squared along the axis being decided.
+  void Midpoint(i128 A, i128 B) {
+    const Axes e(A, B);
+    auto flat = [&](i128 x, i128 y) { return e.f(x + 2, y - 1) + e.A2; };
+    auto steep = [&](i128 x, i128 y) { return e.f(x + 1, y - 2) + e.B2; };
+    const i64 y_end = static_cast<i64>(B % 2);
+    i64 x = static_cast<i64>(A % 2), y = static_cast<i64>(B);
+    Plot(x, y);
+    while (y > y_end && (flat(x, y) < 0 || e.B2 * (x + 2) <= e.A2 * (y - 1))) {
+      if (flat(x, y) >= 0) y -= 2;
+      x += 2;
+      Plot(x, y);
+    }
+    if (y == y_end) {
+      while (x < A) x += 2;
+      Plot(x, y);
+    }
+    while (y > y_end) {
+      if (steep(x, y) < 0) x += 2;
+      y -= 2;
+      Plot(x, y);
+    }
+  }
+
   static constexpr i64 kMaxTraced = 1 << 20;
   i64 l_, t_, r_, b_;
   bool traced_ = false;
@@ -448,8 +483,9 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
   const i64 il = ol + (w - 1), it = ot + (w - 1), ir = orr - (w - 1), ib = ob - (w - 1);
   const i64 y0 = std::max<i64>(ot, 0), y1 = std::min<i64>(ob, s.height());
   if (y0 >= y1) return;
-  const EllipseShape outer(ol, ot, orr, ob);
-  const EllipseShape inner(il, it, ir, ib);
+  const auto walk = w == 1 ? EllipseShape::Walk::kStepped : EllipseShape::Walk::kMidpoint;
+  const EllipseShape outer(ol, ot, orr, ob, walk);
+  const EllipseShape inner(il, it, ir, ib, walk);
   for (i64 y = y0; y < y1; ++y) {
     const Span64 o = outer.Row(y);
     if (o.x0 >= o.x1) continue;

@@ -1,16 +1,19 @@
 // Ellipses against the Windows GDI: every box size up to 40, swapped corners, shapes
 // outside the surface, large and concentric ones, with pen widths 1 and 3.
 //
-// Our ellipses are not yet pixel-identical with the GDI for every box. Each case is held to
+// With the one-pixel pen every box matches; the wider pen does not yet. Each case is held to
 // the number of differing pixels measured for it (tests/conformance/ellipse_bounds.h); a case
 // measured at 0 must match exactly. GDI's side is replayed three times and only pixels on
 // which the replays agree are compared: Wine's ellipse fill leaves stray brush-coloured runs
-// that change from one replay to the next. Set TUNKEL_ELLIPSE_MEASURE=1 to print the measured
-// figures in the table's form.
+// that change from one replay to the next. They have been seen on the rows a narrow tall
+// ellipse's outline leaves out (its lost tips), running from the surface's left edge; the
+// solid-brush counts of the width-0 cells at heights 18 and 21 are such runs. Set
+// TUNKEL_ELLIPSE_MEASURE=1 to print the measured figures in the table's form.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/conformance/conformance.h"
@@ -166,6 +169,27 @@ TEST(GdiEllipses, SingleShapesInsideAndOutside) {
       ++i;
     }
   }
+}
+
+// Narrow boxes up to 700 pixels high and flat ones up to 1,641 wide, with the one-pixel pen:
+// the GDI's walk ends at the middle column, so a tall narrow ellipse loses its tips, and a
+// flat one runs along its box's sides. These match exactly.
+TEST(GdiEllipses, NarrowAndFlatBoxesBeyond40) {
+  TUNKEL_REQUIRE_GDI();
+  Text narrow = Colours(1800, 720);
+  narrow.Add("brush_clear");
+  for (int w = 1; w <= 8; ++w)
+    for (int k = 0, h = 41; h < 700; ++k, h += 29) {
+      const int x = (w - 1) * 220 + k * 9 + 2;
+      narrow.Op("ellipse", x, 2, x + w, 2 + h);
+    }
+  Text flat = Colours(1800, 720);
+  flat.Add("brush_clear");
+  for (int h = 1, y = 2; h <= 8; ++h)
+    for (int w = 41; w < 1700; w += 300, y += h + 2) flat.Op("ellipse", 2, y, 2 + w, y + h);
+  for (const auto& [t, name] :
+       {std::pair{narrow, "ellipse-narrow"}, std::pair{flat, "ellipse-flat"}})
+    EXPECT_EQ(CellDifferences(t, {{0, 0, 1800, 720}}, name)[0], 0) << name;
 }
 
 // Concentric circles with the radius falling by one, as the shrinking circle fade draws them.
