@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "canvas/canvas.h"
 #include "canvas/script.h"
 
@@ -64,18 +66,26 @@ void WineEnvironment() {
   setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 0);
 }
 
-// Runs gdi-replay with extra arguments; returns its exit status and stdout.
+// Runs gdi-replay with extra arguments; returns its exit status and stdout. A run that fails
+// for another reason than a bad script (exit status 2) is tried again, up to three times in
+// all: Wine under a full parallel test load was seen failing once where a rerun passed.
 int RunGdi(const fs::path& script, const std::string& args, std::string& output) {
   WineEnvironment();
   const std::string cmd =
       "wine " + Quote(GdiReplayPath()) + " " + Quote(script.string()) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  // 0 when the replay succeeded; otherwise the raw status of the shell.
-  return pclose(p);
+  int status = -1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    output.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    // 0 when the replay succeeded; otherwise the raw status of the shell.
+    status = pclose(p);
+    if (status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 2)) break;
+  }
+  return status;
 }
 
 std::string LineText(const std::string& text, int line) {
