@@ -10,11 +10,8 @@ start_xvfb 1024 768
 start_wine
 
 run_scr
-id=$(wait_window '^Tunkel-Bildschirmschoner' 20) || fail "no settings window: $(cat "$w2e_tmp/scr.log")"
+settings_frame '^Tunkel-Bildschirmschoner' || fail "no settings window at its size (last seen ${WIDTH:-?} x ${HEIGHT:-?})"
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$id")"
-border=$(((WIDTH - 762) / 2))
-top=$((HEIGHT - 662 - border))
 # The first cell's thumbnail covers client (28, 43) to (124, 115).
 xdotool mousemove --window "$id" $((border + 70)) $((top + 80))
 sleep 0.3

@@ -124,3 +124,25 @@ shot() { import -window root "$1"; }
 colours() {
   convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*(#[0-9A-F]{6}).*/\2 \1/'
 }
+
+# settings_frame REGEX: waits (up to 20 s) for a visible window whose name matches to have the
+# settings window's size, a client area of 762 x 662 inside Wine's own frame (equal side
+# borders, a caption bar on top), and sets $id, $border and $top (the client's origin in the
+# window). On a busy machine a window has been seen mapped before it had its final size;
+# clicks computed from that size miss.
+settings_frame() {
+  local deadline=$(($(now_ms) + 20000)) w
+  while (($(now_ms) < deadline)); do
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      border=$(((WIDTH - 762) / 2))
+      top=$((HEIGHT - 662 - border))
+      if ((border >= 0 && border < 10 && top > 10 && top < 40)); then
+        id=$w
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}

@@ -16,12 +16,10 @@ caption='^Tunkel-Bildschirmschoner   \(Version 15\)$'
 
 # Escape: nothing written.
 run_scr
-id=$(wait_window "$caption" 20) || fail "no settings window: $(cat "$w2e_tmp/scr.log")"
+# Wine draws the frame itself: the client area is 762 x 662 inside equal side borders.
+settings_frame "$caption" || fail "no settings window at its size (last seen ${WIDTH:-?} x ${HEIGHT:-?})"
 sleep 1
 # The maker information (button at client 447, 547, 130 x 25) shows its message box.
-eval "$(xdotool getwindowgeometry --shell "$id")"
-border=$(((WIDTH - 762) / 2))
-top=$((HEIGHT - 662 - border))
 xdotool mousemove --window "$id" $((border + 510)) $((top + 560)) click 1
 box=$(wait_window '^Hersteller-Information$' 10) || fail "no maker information box"
 sleep 0.5
@@ -43,16 +41,10 @@ wait_exit "$scr_pid" 10 || fail "Escape did not end the program"
 
 # OK: untick the first grid cell's check box (fade 2, "Vorhang") and press Enter.
 run_scr
-id=$(wait_window "$caption" 20) || fail "no settings window the second time"
+settings_frame "$caption" || fail "no settings window at its size the second time (last seen ${WIDTH:-?} x ${HEIGHT:-?})"
 sleep 1.5
 shot "$w2e_tmp/settings.png"
 cp "$w2e_tmp/settings.png" "$out_dir/settings_window.png" 2>/dev/null || true
-eval "$(xdotool getwindowgeometry --shell "$id")"
-# Wine draws the frame itself: the client area is 762 x 662 inside equal side borders.
-border=$(((WIDTH - 762) / 2))
-((border >= 0 && border < 10)) || fail "window width $WIDTH is not the client width 762 plus a frame"
-top=$((HEIGHT - 662 - border))
-((top > 10 && top < 40)) || fail "window height $HEIGHT is not the client height 662 plus a frame"
 # The check box of the first cell sits at client (20, 128), 15 pixels high.
 xdotool mousemove --window "$id" $((border + 26)) $((top + 135)) click 1
 sleep 0.5

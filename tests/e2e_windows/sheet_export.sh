@@ -18,11 +18,8 @@ caption='^Tunkel-Bildschirmschoner'
 # export_click: opens the settings window and presses the export button (client 110, 25).
 export_click() {
   run_scr
-  id=$(wait_window "$caption" 20) || fail "no settings window: $(cat "$w2e_tmp/scr.log")"
+  settings_frame "$caption" || fail "no settings window at its size (last seen ${WIDTH:-?} x ${HEIGHT:-?})"
   sleep 1.5
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  border=$(((WIDTH - 762) / 2))
-  top=$((HEIGHT - 662 - border))
   xdotool mousemove --window "$id" $((border + 110)) $((top + 25)) click 1
 }
 
