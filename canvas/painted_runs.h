@@ -31,13 +31,22 @@ class PaintedRuns {
   // Sets pixels x0 <= x < x1 of row y (inside a bitmap at most kMaxWidth wide) to c, writing
   // into `row` only those not known to hold c already.
   void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
-    const Row& r = rows_[static_cast<std::size_t>(y)];
     // The common case of a repaint: one known run holds all of it.
-    if (r.colour == c) {
-      const int i = FirstEndingAtOrAfter(r, x1);
-      if (i < r.n && r.runs[i].x0 <= x0) return;
-    }
-    FillSlow(row, y, x0, x1, c);
+    if (!Holds(y, x0, x1, c)) FillSlow(row, y, x0, x1, c);
+  }
+  // Whether pixels x0 <= x < x1 of row y are known to hold c.
+  bool Holds(int y, int x0, int x1, std::uint32_t c) const {
+    const Row& r = rows_[static_cast<std::size_t>(y)];
+    if (r.colour != c) return false;
+    const int i = FirstEndingAtOrAfter(r, x1);
+    return i < r.n && r.runs[i].x0 <= x0;
+  }
+  // Every pixel of row y (`width` wide) was set to c by other means.
+  void Whole(int y, int width, std::uint32_t c) {
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    r.colour = c;
+    r.runs[0] = {0, static_cast<std::uint16_t>(width)};
+    r.n = 1;
   }
   // Sets pixel x of row y to c unless it is known to hold c.
   void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {

@@ -50,7 +50,20 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                  static_cast<int>(b)};
   const std::size_t n = static_cast<std::size_t>(r - l);
-  if (runs_) {
+  if (runs_ && n == static_cast<std::size_t>(w_)) {
+    // Whole rows: those not known to hold the colour are filled in blocks of consecutive
+    // rows, one run each, as without the record.
+    for (int y = box.top; y < box.bottom;) {
+      if (runs_->Holds(y, 0, w_, c)) {
+        ++y;
+        continue;
+      }
+      int end = y + 1;
+      while (end < box.bottom && !runs_->Holds(end, 0, w_, c)) ++end;
+      FillPixels(MutableRow(y), n * static_cast<std::size_t>(end - y), c);
+      for (; y < end; ++y) runs_->Whole(y, w_, c);
+    }
+  } else if (runs_) {
     for (int y = box.top; y < box.bottom; ++y)
       runs_->Fill(MutableRow(y), y, box.left, box.right, c);
   } else if (n == static_cast<std::size_t>(w_)) {

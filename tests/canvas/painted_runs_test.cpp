@@ -78,8 +78,10 @@ Op RandomOp(std::mt19937& rng) {
                 c.Polygon(pts);
               }};
     }
-    case 3: {
-      const Rect r{x(), y(), x(), y()};
+    case 3: {  // a rectangle, often a band of whole rows (filled as one block)
+      const bool band = pick(0, 1) == 0;
+      const int left = band ? pick(-8, 0) : x(), top = y();
+      const Rect r{left, top, band ? pick(kW, kW + 8) : x(), y()};
       return {"fill_rect" + state, [=](Canvas& c) {
                 setup(c);
                 c.FillRect(r);
@@ -170,6 +172,22 @@ TEST(PaintedRuns, WritesBehindTheCanvasAreNoticed) {
     c.FillRect({0, 0, kW, kH});
     EXPECT_EQ(b, Bitmap(kW, kH, 0x000000)) << "write " << i;
   }
+}
+
+// Whole-row fills skip only rows known to hold the colour in full: rows where a shape of
+// another colour lies, however far right, are written again.
+TEST(PaintedRuns, WholeRowFillsRepaintRowsPartlyCovered) {
+  Bitmap b(kW, kH);
+  BitmapCanvas c(b);
+  c.SetBrushColour(0x000000);
+  c.FillRect({0, 0, kW, kH});
+  c.SetBrushColour(0xFFFFFF);
+  c.FillRect({kW - 10, 3, kW, 5});
+  c.SetPenColour(0xFFFFFF);
+  c.Polyline({{kW - 2, 9}, {kW - 1, 9}});
+  c.SetBrushColour(0x000000);
+  c.FillRect({-5, 0, kW + 5, kH});
+  EXPECT_EQ(b, Bitmap(kW, kH, 0x000000));
 }
 
 // The record itself: spans join, pixels of another colour cut runs, a full row drops
