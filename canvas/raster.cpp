@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace canvas::raster {
@@ -30,6 +31,13 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
     std::memset(p, b, n * sizeof *p);
     return;
   }
+#if WCHAR_MAX == 0x7FFFFFFF
+  // Where wchar_t has 32 bits, the C library's wide memset is its memset for 32-bit units.
+  if (n >= 64) {
+    std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
+    return;
+  }
+#endif
   // Eight pixels per step in 64-bit stores the compiler turns into vector stores.
   const std::uint64_t pair = (std::uint64_t{c} << 32) | c;
   std::size_t i = 0;
