@@ -57,6 +57,24 @@ class PaintedRuns {
     }
     PlotSlow(row, y, x, c);
   }
+  // The same with a hint: `hint` is the index of the run a previous call found, tried first
+  // and then updated. A shape's successive rows meet runs at about the same index (a line's
+  // pixels, a polygon's j-th span), so most lookups need no search.
+  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
+    if (!Holds(y, x0, x1, c, hint)) FillSlow(row, y, x0, x1, c);
+  }
+  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
+    if (!Holds(y, x, x + 1, c, hint)) PlotSlow(row, y, x, c);
+  }
+  bool Holds(int y, int x0, int x1, std::uint32_t c, int& hint) const {
+    const Row& r = rows_[static_cast<std::size_t>(y)];
+    if (r.colour != c || r.n == 0) return false;
+    const int h = hint < r.n ? hint : r.n - 1;
+    if (r.runs[h].x0 <= x0 && r.runs[h].x1 >= x1) return true;
+    const int i = FirstEndingAtOrAfter(r, x1);
+    hint = i;
+    return i < r.n && r.runs[i].x0 <= x0;
+  }
   // Pixels x0 <= x < x1 of row y were written by other means.
   void Forget(int y, int x0, int x1);
 

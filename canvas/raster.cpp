@@ -85,13 +85,18 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
 }
 
 void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
+  int hint = 0;
+  Span(y, x0, x1, c, hint);
+}
+
+void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c, int& hint) {
   if (y < 0 || y >= h_) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
   const int row = static_cast<int>(y);
   if (runs_)
-    runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c);
+    runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c, hint);
   else
     FillPixels(MutableRow(row) + x0, static_cast<std::size_t>(x1 - x0), c);
   Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
@@ -193,11 +198,12 @@ void Line(Surface& s, Point a, Point b, std::uint32_t c) {
   i64 major = lw.major0 + lw.smajor * lw.first;
   i64 minor = lw.minor0 + lw.sminor * q;
   const i64 x0 = lw.xmajor ? major : minor, y0 = lw.xmajor ? minor : major;
+  int hint = 0;
   for (i64 i = lw.first; i <= lw.last; ++i) {
     if (lw.xmajor)
-      s.Put(static_cast<int>(major), static_cast<int>(minor), c);
+      s.Put(static_cast<int>(major), static_cast<int>(minor), c, hint);
     else
-      s.Put(static_cast<int>(minor), static_cast<int>(major), c);
+      s.Put(static_cast<int>(minor), static_cast<int>(major), c, hint);
     major += lw.smajor;
     r += two_k;
     if (r >= two_n) {
@@ -300,6 +306,7 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
   }
   std::vector<i64> xs;
   xs.reserve(edges.size());
+  std::vector<int> hints;  // per span of a row, for the record's lookups
   for (i64 y = y0; y < y1; ++y) {
     xs.clear();
     for (Edge& e : edges) {
@@ -316,7 +323,8 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
         ++e.x;
       }
     }
-    for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c);
+    if (hints.size() < xs.size() / 2) hints.resize(xs.size() / 2, 0);
+    for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c, hints[j / 2]);
   }
 }
 

@@ -48,6 +48,15 @@ class Surface {
     else
       MutableRow(y)[x] = c;
   }
+  // Put and Span with a hint for the record's lookups (see PaintedRuns::Fill); a caller
+  // keeps one per line or per span of a shape, starting at 0.
+  void Put(int x, int y, std::uint32_t c, int& hint) {
+    if (runs_)
+      runs_->Plot(MutableRow(y), y, x, c, hint);
+    else
+      MutableRow(y)[x] = c;
+  }
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c, int& hint);
   // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above.
   std::uint32_t* RowForWriting(int y, int x0, int x1) {
     if (runs_) runs_->Forget(y, x0, x1);
