@@ -30,42 +30,27 @@ class PaintedRuns {
 
   // Sets pixels x0 <= x < x1 of row y (inside a bitmap at most kMaxWidth wide) to c, writing
   // into `row` only those not known to hold c already.
-  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
-    // The common case of a repaint: one known run holds all of it.
-    if (!Holds(y, x0, x1, c)) FillSlow(row, y, x0, x1, c);
-  }
-  // Whether pixels x0 <= x < x1 of row y are known to hold c.
-  bool Holds(int y, int x0, int x1, std::uint32_t c) const {
-    const Row& r = rows_[static_cast<std::size_t>(y)];
-    if (r.colour != c) return false;
-    const int i = FirstEndingAtOrAfter(r, x1);
-    return i < r.n && r.runs[i].x0 <= x0;
-  }
-  // Every pixel of row y (`width` wide) was set to c by other means.
-  void Whole(int y, int width, std::uint32_t c) {
-    Row& r = rows_[static_cast<std::size_t>(y)];
-    r.colour = c;
-    r.runs[0] = {0, static_cast<std::uint16_t>(width)};
-    r.n = 1;
-  }
-  // Sets pixel x of row y to c unless it is known to hold c.
-  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
-    const Row& r = rows_[static_cast<std::size_t>(y)];
-    if (r.colour == c) {
-      const int i = FirstEndingAtOrAfter(r, x + 1);
-      if (i < r.n && r.runs[i].x0 <= x) return;
-    }
-    PlotSlow(row, y, x, c);
-  }
-  // The same with a hint: `hint` is the index of the run a previous call found, tried first
-  // and then updated. A shape's successive rows meet runs at about the same index (a line's
-  // pixels, a polygon's j-th span), so most lookups need no search.
+  //
+  // `hint` is the index of the run a previous lookup found, tried first and then updated: a
+  // shape's successive rows meet runs at about the same index (a line's pixels, a polygon's
+  // j-th span), so most lookups need no search. Without one the lookup starts at run 0.
   void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
+    // The common case of a repaint: one known run holds all of it.
     if (!Holds(y, x0, x1, c, hint)) FillSlow(row, y, x0, x1, c);
   }
+  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
+    int hint = 0;
+    Fill(row, y, x0, x1, c, hint);
+  }
+  // Sets pixel x of row y to c unless it is known to hold c.
   void Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
     if (!Holds(y, x, x + 1, c, hint)) PlotSlow(row, y, x, c);
   }
+  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
+    int hint = 0;
+    Plot(row, y, x, c, hint);
+  }
+  // Whether pixels x0 <= x < x1 of row y are known to hold c.
   bool Holds(int y, int x0, int x1, std::uint32_t c, int& hint) const {
     const Row& r = rows_[static_cast<std::size_t>(y)];
     if (r.colour != c || r.n == 0) return false;
@@ -74,6 +59,17 @@ class PaintedRuns {
     const int i = FirstEndingAtOrAfter(r, x1);
     hint = i;
     return i < r.n && r.runs[i].x0 <= x0;
+  }
+  bool Holds(int y, int x0, int x1, std::uint32_t c) const {
+    int hint = 0;
+    return Holds(y, x0, x1, c, hint);
+  }
+  // Every pixel of row y (`width` wide) was set to c by other means.
+  void Whole(int y, int width, std::uint32_t c) {
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    r.colour = c;
+    r.runs[0] = {0, static_cast<std::uint16_t>(width)};
+    r.n = 1;
   }
   // Pixels x0 <= x < x1 of row y were written by other means.
   void Forget(int y, int x0, int x1);

@@ -72,8 +72,9 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
       for (; y < end; ++y) runs_->Whole(y, w_, c);
     }
   } else if (runs_) {
+    int hint = 0;
     for (int y = box.top; y < box.bottom; ++y)
-      runs_->Fill(MutableRow(y), y, box.left, box.right, c);
+      runs_->Fill(MutableRow(y), y, box.left, box.right, c, hint);
   } else if (n == static_cast<std::size_t>(w_)) {
     // Whole rows are contiguous: one run over all of them.
     FillPixels(MutableRow(box.top), n * static_cast<std::size_t>(b - t), c);

@@ -36,20 +36,15 @@ class Surface {
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c);
   void Plot(std::int64_t x, std::int64_t y, std::uint32_t c) {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) {
-      Put(static_cast<int>(x), static_cast<int>(y), c);
+      int hint = 0;
+      Put(static_cast<int>(x), static_cast<int>(y), c, hint);
       Mark(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
            static_cast<int>(y) + 1);
     }
   }
-  // Sets one pixel that lies inside; the caller marks it.
-  void Put(int x, int y, std::uint32_t c) {
-    if (runs_)
-      runs_->Plot(MutableRow(y), y, x, c);
-    else
-      MutableRow(y)[x] = c;
-  }
-  // Put and Span with a hint for the record's lookups (see PaintedRuns::Fill); a caller
-  // keeps one per line or per span of a shape, starting at 0.
+  // Sets one pixel that lies inside; the caller marks it. Put and Span take a hint for the
+  // record's lookups (see PaintedRuns::Fill); a caller keeps one per line or per span of a
+  // shape, starting at 0.
   void Put(int x, int y, std::uint32_t c, int& hint) {
     if (runs_)
       runs_->Plot(MutableRow(y), y, x, c, hint);

@@ -57,6 +57,15 @@ bool WriteText(const fs::path& path, const std::string& text) {
   return static_cast<bool>(f);
 }
 
+// Writes a script for gdi-replay as <work dir>/<safe name>.txt; its path, or an empty path
+// with *error set.
+fs::path WriteScript(const std::string& name, const std::string& text, std::string* error) {
+  const fs::path path = WorkDir() / (SafeName(name) + ".txt");
+  if (WriteText(path, text)) return path;
+  if (error) *error = "cannot write " + path.string();
+  return {};
+}
+
 // Wine's settings for the replay where the environment does not give them.
 void WineEnvironment() {
 #ifdef TUNKEL_WINEPREFIX
@@ -158,11 +167,8 @@ bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, s
                 const std::string& name) {
   const fs::path dir = WorkDir();
   const std::string base = SafeName(name);
-  const fs::path script = dir / (base + ".txt");
-  if (!WriteText(script, script_text)) {
-    if (error) *error = "cannot write " + script.string();
-    return false;
-  }
+  const fs::path script = WriteScript(name, script_text, error);
+  if (script.empty()) return false;
   const fs::path picture = dir / (base + "-gdi.bmp");
   std::string output;
   int status;
@@ -220,9 +226,8 @@ bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, s
   // GDI's side: digests at the same checkpoints from one replay.
   const fs::path dir = WorkDir();
   const std::string base = SafeName(options.name);
-  const fs::path script_path = dir / (base + ".txt");
-  if (!WriteText(script_path, script_text))
-    return ::testing::AssertionFailure() << "cannot write " << script_path;
+  const fs::path script_path = WriteScript(options.name, script_text, &error);
+  if (script_path.empty()) return ::testing::AssertionFailure() << error;
   std::string list;
   for (int l : checks) list += (list.empty() ? "" : ",") + std::to_string(l);
   std::string output;
@@ -255,13 +260,8 @@ bool GdiPicture(const std::string& script_text, int line, canvas::Bitmap& out, s
 
   // Both pictures at the first differing checkpoint, with the pixels that differ.
   canvas::Bitmap mine;
-  if (!canvas::script::InitialPicture(script, dir.string(), mine, &error))
+  if (!OurPicture(script_text, bad_line, mine, &error))
     return ::testing::AssertionFailure() << error;
-  {
-    canvas::BitmapCanvas canvas(mine);
-    for (const auto& c : script.commands)
-      if (c.line <= bad_line) canvas::script::Apply(c, canvas);
-  }
   canvas::Bitmap theirs;
   if (!GdiPicture(script_text, bad_line, theirs, &error, options.name))
     return ::testing::AssertionFailure() << options.name << ": " << error;
@@ -344,11 +344,8 @@ bool SettledDifferences(const std::string& script_text, std::vector<int> lines, 
   if (lines.empty()) return true;
   const fs::path dir = WorkDir();
   const std::string base = SafeName(name);
-  const fs::path script_path = dir / (base + ".txt");
-  if (!WriteText(script_path, script_text)) {
-    if (error) *error = "cannot write " + script_path.string();
-    return false;
-  }
+  const fs::path script_path = WriteScript(name, script_text, error);
+  if (script_path.empty()) return false;
   std::string list;
   for (int l : lines) list += (list.empty() ? "" : ",") + std::to_string(l);
   auto snapshot = [&](int replay, int line) {
