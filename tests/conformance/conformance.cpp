@@ -306,6 +306,21 @@ bool GdiSettledPicture(const std::string& script_text, int line, int replays, Se
   return true;
 }
 
+std::int64_t SettleLeftEdgeRuns(SettledPicture& gdi, canvas::Colour brush) {
+  const canvas::Bitmap& g = gdi.picture;
+  std::int64_t marked = 0;
+  for (int y = 0; y < g.Height(); ++y)
+    for (int x = 0; x < g.Width() && g.Pixel(x, y) == brush; ++x) {
+      const std::size_t k = static_cast<std::size_t>(y) * g.Width() + x;
+      if (!gdi.unsettled[k]) {
+        gdi.unsettled[k] = true;
+        ++gdi.unsettled_count;
+        ++marked;
+      }
+    }
+  return marked;
+}
+
 bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error) {
   canvas::script::Script script;
   if (!canvas::script::Parse(script_text, script, error)) return false;

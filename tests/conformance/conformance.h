@@ -69,6 +69,13 @@ struct SettledPicture {
 bool GdiSettledPicture(const std::string& script_text, int line, int replays, SettledPicture& out,
                        std::string* error, const std::string& name = "case");
 
+// Wine's ellipse fill was also seen to leave brush-coloured runs from the surface's left edge
+// to a narrow ellipse further right, on the rows its outline leaves out (its lost tips), and
+// in some runs the same in every replay. For cases that keep every shape off the left edge,
+// this marks such runs unsettled: on each row whose pixel at x = 0 has the brush colour, the
+// run of that colour from x = 0. Returns how many pixels it marked.
+std::int64_t SettleLeftEdgeRuns(SettledPicture& gdi, canvas::Colour brush);
+
 // Our canvas's picture after the given line (or the end with line < 0).
 bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error);
 

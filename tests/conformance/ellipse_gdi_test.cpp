@@ -6,9 +6,10 @@
 // measured at 0 must match exactly. GDI's side is replayed three times and only pixels on
 // which the replays agree are compared: Wine's ellipse fill leaves stray brush-coloured runs
 // that change from one replay to the next. They have been seen on the rows a narrow tall
-// ellipse's outline leaves out (its lost tips), running from the surface's left edge; the
-// solid-brush counts of the width-0 cells at heights 18 and 21 are such runs. Set
-// TUNKEL_ELLIPSE_MEASURE=1 to print the measured figures in the table's form.
+// ellipse's outline leaves out (its lost tips), running from the surface's left edge to that
+// ellipse, and in some runs the same in all replays; the grids keep every ellipse off the left
+// edge and leave such runs out. Set TUNKEL_ELLIPSE_MEASURE=1 to print the measured figures in
+// the table's form.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ using conformance::Colours;
 using conformance::Text;
 
 constexpr int kReplays = 3;
+constexpr canvas::Colour kBrush = 0x00FF00;  // the brush colour conformance::Colours sets
 
 bool Measuring() {
   return std::getenv("TUNKEL_ELLIPSE_MEASURE") != nullptr;
@@ -36,8 +38,10 @@ struct Cell {
 };
 
 // Differing settled pixels per cell of the script's final picture; -1 entries on failure.
+// Grids whose shapes all keep off the surface's left edge set off_left_edge, and Wine's runs
+// from that edge are left out of their comparison.
 std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>& cells,
-                                          const std::string& name) {
+                                          const std::string& name, bool off_left_edge = false) {
   std::vector<std::int64_t> out(cells.size(), -1);
   canvas::Bitmap ours;
   conformance::SettledPicture gdi;
@@ -47,6 +51,11 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
     ADD_FAILURE() << name << ": " << error;
     return out;
   }
+  if (off_left_edge) {
+    const std::int64_t marked = conformance::SettleLeftEdgeRuns(gdi, kBrush);
+    if (Measuring() && marked > 0)
+      std::printf("%s: %lld px of left-edge runs\n", name.c_str(), static_cast<long long>(marked));
+  }
   // The replays must agree on most of the picture, or there is little left to compare. Wine's
   // stray rows have been seen to unsettle 6 % of a grid, so the guard sits at a quarter.
   EXPECT_LT(gdi.unsettled_count * 4, std::int64_t{ours.Width()} * ours.Height()) << name;
@@ -54,6 +63,23 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
     out[i] = conformance::CountSettledDifferences(ours, gdi, cells[i].l, cells[i].t, cells[i].r,
                                                   cells[i].b);
   return out;
+}
+
+// The left-edge filter leaves out brush runs that start at x = 0 and nothing else: not the
+// pixels after such a run, not brush pixels away from the edge, not other colours at the edge.
+TEST(LeftEdgeRuns, LeavesOutOnlyBrushRunsFromTheLeftEdge) {
+  conformance::SettledPicture gdi;
+  gdi.picture = canvas::Bitmap(12, 3);
+  gdi.unsettled.assign(12 * 3, false);
+  for (int x = 0; x < 5; ++x) gdi.picture.SetPixel(x, 0, kBrush);  // a stray run
+  for (int x = 7; x < 9; ++x) gdi.picture.SetPixel(x, 0, kBrush);  // a shape after it
+  for (int x = 1; x < 4; ++x) gdi.picture.SetPixel(x, 1, kBrush);  // off the edge
+  gdi.picture.SetPixel(0, 2, 0x0000FF);                            // pen colour at the edge
+  EXPECT_EQ(conformance::SettleLeftEdgeRuns(gdi, kBrush), 5);
+  EXPECT_EQ(gdi.unsettled_count, 5);
+  const canvas::Bitmap ours(12, 3);
+  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 0, 12, 1), 2);
+  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 1, 12, 3), 4);
 }
 
 // Ellipses of every box size from 0 to 40 in both axes, one script per height.
@@ -76,7 +102,7 @@ TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
     }
     const std::string name =
         "ellipse-p" + std::to_string(pen) + (clear ? "c" : "s") + "-h" + std::to_string(h);
-    const auto diff = CellDifferences(t, cells, name);
+    const auto diff = CellDifferences(t, cells, name, true);
     if (Measuring()) {
       std::printf("    {");
       for (int w = 0; w <= kN; ++w) std::printf("%s%lld", w ? ", " : "", (long long)diff[w]);
@@ -117,7 +143,8 @@ TEST(GdiEllipses, SwappedCornersAsOrdered) {
           cells.push_back({x - 4, y - 4, x - 4 + kCell, y - 4 + kCell});
           sizes.emplace_back(w, h);
         }
-    const auto diff = CellDifferences(t, cells, clear ? "ellipse-swapped-c" : "ellipse-swapped-s");
+    const auto diff =
+        CellDifferences(t, cells, clear ? "ellipse-swapped-c" : "ellipse-swapped-s", true);
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const auto [w, h] = sizes[i];
       EXPECT_GE(diff[i], 0);
