@@ -391,6 +391,30 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 
 }  // namespace
 
+// The GDI's walk over one quadrant of the ellipse through the centres of the box's outer
+// pixels, in half-pixel units from the centre (doubled semi-axes A, B; x keeps the parity of
+// A, y that of B): an error-stepping walk from the middle row at the box's side towards the
+// middle column. From (x, y), with d the function at the diagonal neighbour (x - 2, y + 2), x
+// moves in when 2d is at least f's change along that step and y moves out when 2d is at most
+// f's change along its step (both may move at once), so each point is a neighbour of the one
+// before. The walk ends when it passes the middle column, so a narrow tall ellipse loses its
+// tips, as the GDI's does. It reaches the middle column before it could pass the box's edge;
+// the bound on y only guards the caller's tables.
+namespace {
+template <class Visit>
+void StepWalk(i128 A, i128 B, Visit&& visit) {
+  const i128 A2 = A * A, B2 = B * B, AB2 = A2 * B2;
+  auto f = [&](i128 x, i128 y) { return B2 * x * x + A2 * y * y - AB2; };  // < 0 inside
+  for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
+    visit(x, y);
+    const i128 f0 = f(x, y), d2 = 2 * f(x - 2, y + 2);
+    const bool in = d2 >= f(x - 2, y) - f0, out = d2 <= f(x, y + 2) - f0;
+    if (in) x -= 2;
+    if (out) y += 2;
+  }
+}
+}  // namespace
+
 // The ellipse through the centres of the box's outer pixels, traced over one quadrant in
 // half-pixel units. The row spans of the traced curve form the ellipse's region. Boxes beyond
 // a million pixels fall back to the pixel-centre test of EllipseRow (a walk costs one step per
@@ -403,6 +427,7 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 class EllipseShape {
  public:
   enum class Walk { kStepped, kMidpoint };
+  static constexpr i64 kMaxTraced = 1 << 20;
 
   EllipseShape(i64 l, i64 t, i64 r, i64 b, Walk walk) : l_(l), t_(t), r_(r), b_(b) {
     const i64 w = r - l, h = b - t;
@@ -446,21 +471,8 @@ class EllipseShape {
     hx = std::max(hx, x);
   }
 
-  // The GDI's walk: an error-stepping walk from the middle row at the box's side towards the
-  // middle column. From (x, y), with d the function at the diagonal neighbour (x - 2, y + 2),
-  // x moves in when 2d is at least f's change along that step and y moves out when 2d is at
-  // most f's change along its step (both may move at once). The walk ends when it passes the
-  // middle column, so a narrow tall ellipse loses its tips, as the GDI's does. It reaches the
-  // middle column before it could pass the box's edge; the bound on y only guards the table.
   void Stepped(i128 A, i128 B) {
-    const Axes e(A, B);
-    for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
-      Plot(x, y);
-      const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
-      const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
-      if (in) x -= 2;
-      if (out) y += 2;
-    }
+    StepWalk(A, B, [this](i64 x, i64 y) { Plot(x, y); });
   }
 
   // A midpoint walk from the top of the middle column: the flat part steps x, dropping y when
@@ -491,11 +503,146 @@ class EllipseShape {
     }
   }
 
-  static constexpr i64 kMaxTraced = 1 << 20;
   i64 l_, t_, r_, b_;
   bool traced_ = false;
   std::vector<i64> half_;  // doubled half-width per doubled row offset
 };
+
+namespace {
+
+// Runs of pixels per row, kept sorted, disjoint and not touching; ends inclusive.
+class RowRuns {
+ public:
+  RowRuns(i64 y0, i64 y1) : y0_(y0), rows_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))) {}
+
+  void Add(i64 y, i64 x0, i64 x1) {
+    if (y < y0_ || y - y0_ >= static_cast<i64>(rows_.size())) return;
+    Row& row = rows_[static_cast<std::size_t>(y - y0_)];
+    int i = 0;
+    while (i < row.n && row.run[i].x1 + 1 < x0) ++i;  // runs wholly left of the new one
+    int j = i;
+    while (j < row.n && row.run[j].x0 <= x1 + 1) {  // runs it touches merge into it
+      x0 = std::min(x0, row.run[j].x0);
+      x1 = std::max(x1, row.run[j].x1);
+      ++j;
+    }
+    if (j == i && row.n == kRuns) {
+      // A convex outline crosses a row at most four times before its pieces merge; should a
+      // row ever fill up, the new run joins its left neighbour (or the first run) instead.
+      if (i > 0) --i;
+      x0 = std::min(x0, row.run[i].x0);
+      x1 = std::max(x1, row.run[i].x1);
+      j = i + 1;
+    }
+    // Replace runs i..j-1 by the merged one.
+    const int removed = j - i;
+    if (removed == 0) {
+      for (int k = row.n; k > i; --k) row.run[k] = row.run[k - 1];
+      ++row.n;
+    } else if (removed > 1) {
+      for (int k = i + 1; k + removed - 1 < row.n; ++k) row.run[k] = row.run[k + removed - 1];
+      row.n -= removed - 1;
+    }
+    row.run[i] = {x0, x1};
+  }
+
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+      for (int i = 0; i < rows_[k].n; ++i)
+        visit(y0_ + static_cast<i64>(k), rows_[k].run[i].x0, rows_[k].run[i].x1);
+  }
+
+ private:
+  static constexpr int kRuns = 8;
+  struct Run {
+    i64 x0, x1;
+  };
+  struct Row {
+    int n = 0;
+    Run run[kRuns];
+  };
+  i64 y0_;
+  std::vector<Row> rows_;
+};
+
+// The three-pixel pen's stroke along one step between neighbouring points of an outline, as
+// the GDI strokes it: the pen's cross at both ends, and a diagonal step widened by three more
+// pixels. Per step (dx, dy) from a, after ordering the ends: rows from a.y + dy0, each as
+// x offsets from a.x.
+struct StepRow {
+  int x0, x1;
+};
+struct StepShape {
+  int dy0, rows;
+  StepRow row[4];
+};
+constexpr StepShape kDot = {-1, 3, {{0, 0}, {-1, 1}, {0, 0}}};
+constexpr StepShape kRight = {-1, 3, {{0, 1}, {-1, 2}, {0, 1}}};
+constexpr StepShape kDown = {-1, 4, {{0, 0}, {-1, 1}, {-1, 1}, {0, 0}}};
+constexpr StepShape kDownRight = {-1, 4, {{0, 2}, {-1, 1}, {-1, 2}, {1, 1}}};
+constexpr StepShape kUpRight = {-2, 4, {{1, 1}, {-1, 2}, {-1, 1}, {0, 2}}};
+
+void StrokeStep(RowRuns& rows, i64 ax, i64 ay, i64 bx, i64 by) {
+  if (bx < ax || (bx == ax && by < ay)) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  const i64 dx = bx - ax, dy = by - ay;
+  const StepShape& shape = dx == 0   ? (dy == 0 ? kDot : kDown)
+                           : dy == 0 ? kRight
+                           : dy > 0  ? kDownRight
+                                     : kUpRight;
+  for (int i = 0; i < shape.rows; ++i)
+    rows.Add(ay + shape.dy0 + i, ax + shape.row[i].x0, ax + shape.row[i].x1);
+}
+
+// The outline of a three-pixel pen, as the GDI draws it: the one-pixel pen's outline points
+// joined in order around the ellipse, each step stroked as above. The quadrants meet at the
+// middle rows and columns through one step each. Boxes one or two pixels wide or high,
+// whose one-pixel outline is the whole box, get the pen's cross at every pixel of the box.
+void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen) {
+  const i64 y0 = std::max<i64>(t - 2, 0), y1 = std::min<i64>(b + 2, s.height());
+  if (y0 >= y1) return;
+  int hint = 0;
+  if (r - l <= 2 || b - t <= 2) {
+    for (i64 y = y0; y < y1; ++y) {
+      if (y == t - 1 || y == b)
+        s.Span(y, l, r, pen, hint);
+      else if (y >= t && y < b)
+        s.Span(y, l - 1, r + 1, pen, hint);
+    }
+    return;
+  }
+  const i64 A = r - l - 1, B = b - t - 1;
+  struct Half {
+    i64 x, y;
+  };
+  std::vector<Half> walk;
+  StepWalk(A, B, [&](i64 x, i64 y) { walk.push_back({x, y}); });
+  // Pixel coordinates of a doubled offset; the offsets keep the parity of A and B, so the
+  // sums are even.
+  auto px = [&](i64 x) { return (2 * l + A + x) / 2; };
+  auto py = [&](i64 y) { return (2 * t + B + y) / 2; };
+  RowRuns rows(y0, y1);
+  for (const i64 sx : {1, -1})
+    for (const i64 sy : {-1, 1}) {
+      for (std::size_t i = 0; i + 1 < walk.size(); ++i)
+        StrokeStep(rows, px(sx * walk[i].x), py(sy * walk[i].y), px(sx * walk[i + 1].x),
+                   py(sy * walk[i + 1].y));
+      if (walk.size() == 1)
+        StrokeStep(rows, px(sx * walk[0].x), py(sy * walk[0].y), px(sx * walk[0].x),
+                   py(sy * walk[0].y));
+    }
+  const Half first = walk.front(), last = walk.back();
+  for (const i64 sy : {-1, 1})
+    StrokeStep(rows, px(last.x), py(sy * last.y), px(-last.x), py(sy * last.y));
+  for (const i64 sx : {1, -1})
+    StrokeStep(rows, px(sx * first.x), py(-first.y), px(sx * first.x), py(first.y));
+  rows.ForEach([&](i64 y, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hint); });
+}
+
+}  // namespace
 
 void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                  std::uint32_t brush) {
@@ -503,6 +650,19 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
   i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
   if (l == rr || t == b) return;
   const i64 w = std::max(pen_width, 1);
+  if (w == 3 && rr - l <= EllipseShape::kMaxTraced && b - t <= EllipseShape::kMaxTraced) {
+    // The brush fills the one-pixel pen's region, and the pen's outline goes over it.
+    if (!clear) {
+      const EllipseShape region(l, t, rr, b, EllipseShape::Walk::kStepped);
+      int hint = 0;
+      for (i64 y = std::max<i64>(t, 0), end = std::min<i64>(b, s.height()); y < end; ++y) {
+        const Span64 row = region.Row(y);
+        s.Span(y, row.x0, row.x1, brush, hint);
+      }
+    }
+    ThreePixelOutline(s, l, t, rr, b, pen);
+    return;
+  }
   if (rr - l == 1 && b - t == 1) {
     // A one-pixel box: no outline with the one-pixel pen, the pen's dot with a wider one.
     if (w > 1) Dot(s, l, t, static_cast<int>(w), pen);

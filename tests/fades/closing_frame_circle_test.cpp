@@ -66,8 +66,10 @@ TEST(ClosingCircle, OverlappingOutlinesCoverEverything) {
     EXPECT_EQ(testing::CountOther(testing::RunOver(7, W, H), testing::kFadeColour), 0)
         << W << "x" << H;
   }
-  // Step 0's circle (radius 102 around (80, 60)) lies beyond the corners (distance 100).
-  EXPECT_EQ(testing::CountOther(testing::RunOver(7, 160, 120, 0), testing::kFadeColour), 160 * 120);
+  // Step 0's circle (radius 102 around (80, 60)) lies beyond the corners (distance 100): its
+  // three-pixel outline reaches only the two left corner pixels, as the GDI's does.
+  EXPECT_EQ(testing::CountOther(testing::RunOver(7, 160, 120, 0), testing::kFadeColour),
+            160 * 120 - 2);
 }
 
 TEST(ClosingCircle, ThumbnailCoversCornersFirstThenShrinksTheCircle) {
