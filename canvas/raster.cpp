@@ -420,10 +420,11 @@ void StepWalk(i128 A, i128 B, Visit&& visit) {
 // a million pixels fall back to the pixel-centre test of EllipseRow (a walk costs one step per
 // pixel of the quadrant's edge).
 //
-// The one-pixel pen's ellipse is traced as the GDI traces it (Stepped). The outline of a wider
-// pen is modelled as the ring between a grown and a shrunk ellipse; for those the midpoint walk
-// (Midpoint) comes closer to the GDI's wide outline than the stepped one, which loses the tips
-// of narrow boxes that the wide pen keeps.
+// The one-pixel pen's ellipse is traced as the GDI traces it (Stepped); the three-pixel pen
+// strokes that same outline (ThreePixelOutline below). The outline of any other pen width, and
+// of a three-pixel pen around a box too large to trace, is modelled as the ring between a
+// grown and a shrunk ellipse, traced with a midpoint walk (Midpoint), which keeps the tips of
+// narrow boxes.
 class EllipseShape {
  public:
   enum class Walk { kStepped, kMidpoint };
@@ -615,30 +616,33 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
     return;
   }
   const i64 A = r - l - 1, B = b - t - 1;
-  struct Half {
-    i64 x, y;
-  };
-  std::vector<Half> walk;
-  StepWalk(A, B, [&](i64 x, i64 y) { walk.push_back({x, y}); });
   // Pixel coordinates of a doubled offset; the offsets keep the parity of A and B, so the
   // sums are even.
   auto px = [&](i64 x) { return (2 * l + A + x) / 2; };
   auto py = [&](i64 y) { return (2 * t + B + y) / 2; };
   RowRuns rows(y0, y1);
-  for (const i64 sx : {1, -1})
-    for (const i64 sy : {-1, 1}) {
-      for (std::size_t i = 0; i + 1 < walk.size(); ++i)
-        StrokeStep(rows, px(sx * walk[i].x), py(sy * walk[i].y), px(sx * walk[i + 1].x),
-                   py(sy * walk[i + 1].y));
-      if (walk.size() == 1)
-        StrokeStep(rows, px(sx * walk[0].x), py(sy * walk[0].y), px(sx * walk[0].x),
-                   py(sy * walk[0].y));
+  // One walk strokes all four quadrants, each mirrored copy from its previous point.
+  constexpr i64 kSx[4] = {1, -1, 1, -1}, kSy[4] = {-1, -1, 1, 1};
+  i64 first_x = 0, first_y = 0, last_x = 0, last_y = 0;
+  bool started = false;
+  StepWalk(A, B, [&](i64 x, i64 y) {
+    for (int q = 0; q < 4; ++q)
+      StrokeStep(rows, px(kSx[q] * (started ? last_x : x)), py(kSy[q] * (started ? last_y : y)),
+                 px(kSx[q] * x), py(kSy[q] * y));
+    if (!started) {
+      first_x = x;
+      first_y = y;
+      started = true;
     }
-  const Half first = walk.front(), last = walk.back();
+    last_x = x;
+    last_y = y;
+  });
+  // The quadrants meet across the middle column at the walk's end and across the middle row
+  // at its start.
   for (const i64 sy : {-1, 1})
-    StrokeStep(rows, px(last.x), py(sy * last.y), px(-last.x), py(sy * last.y));
+    StrokeStep(rows, px(last_x), py(sy * last_y), px(-last_x), py(sy * last_y));
   for (const i64 sx : {1, -1})
-    StrokeStep(rows, px(sx * first.x), py(-first.y), px(sx * first.x), py(first.y));
+    StrokeStep(rows, px(sx * first_x), py(-first_y), px(sx * first_x), py(first_y));
   rows.ForEach([&](i64 y, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hint); });
 }
 

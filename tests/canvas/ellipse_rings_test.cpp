@@ -1,10 +1,13 @@
-// Concentric three-pixel outlines whose radius changes by one per step (the shrinking
-// circle fade) cover their whole area: no ring of pixels is left between two outlines.
+// Three-pixel ellipse outlines: small ones pixel for pixel as the GDI draws them, and
+// concentric ones whose radius changes by one per step (the shrinking circle fade) cover their
+// whole area: no ring of pixels is left between two outlines.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "canvas/canvas.h"
 
@@ -34,6 +37,79 @@ int Gaps(int w, int h, int cx, int cy, int from, int to, int inner, int outer) {
         ++gaps;
     }
   return gaps;
+}
+
+// The picture as text: '#' pen, 'o' brush, '.' untouched.
+std::vector<std::string> Picture(const canvas::Bitmap& b) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < b.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < b.Width(); ++x) {
+      const canvas::Colour c = b.Pixel(x, y);
+      row += c == 0x0000FF ? '#' : c == 0x00FF00 ? 'o' : '.';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// As the GDI (Wine's) draws them: the one-pixel outline's steps each stroked with the pen, so
+// the outline is thicker where it runs diagonally and not mirror-symmetric left to right; the
+// brush fills what the one-pixel outline encloses.
+TEST(EllipseRings, SmallOutlinesAsTheGdiDrawsThem) {
+  struct Case {
+    int w, h;
+    bool clear;
+    canvas::Rect box;
+    std::vector<std::string> picture;
+  };
+  const Case cases[] = {
+      {14,
+       8,
+       false,
+       {3, 1, 11, 7},
+       {
+           ".....######...",
+           "...#########..",
+           "..#########...",
+           "..#####o####..",
+           "..#####o####..",
+           "..#########...",
+           "...#########..",
+           ".....######...",
+       }},
+      {22,
+       15,
+       true,
+       {3, 1, 19, 14},
+       {
+           "........########......",
+           "......############....",
+           "....###############...",
+           "...#######....######..",
+           "..######.......####...",
+           "..#####.........####..",
+           "..####...........###..",
+           "..###............###..",
+           "..####...........###..",
+           "..#####.........####..",
+           "..######.......####...",
+           "...#######....######..",
+           "....###############...",
+           "......############....",
+           "........########......",
+       }},
+  };
+  for (const Case& c : cases) {
+    canvas::Bitmap b(c.w, c.h, 0xFFFFFF);
+    canvas::BitmapCanvas canvas(b);
+    canvas.SetPenColour(0x0000FF);
+    canvas.SetBrushColour(0x00FF00);
+    if (c.clear) canvas.SetBrushClear();
+    canvas.SetPenWidth(3);
+    canvas.Ellipse(c.box);
+    EXPECT_EQ(Picture(b), c.picture) << c.w << "x" << c.h;
+  }
 }
 
 TEST(EllipseRings, ShrinkingSeriesLeavesNoGap) {

@@ -1,15 +1,13 @@
 // Ellipses against the Windows GDI: every box size up to 40, swapped corners, shapes
-// outside the surface, large and concentric ones, with pen widths 1 and 3.
+// outside the surface, large and concentric ones, with pen widths 1 and 3. Every case must
+// match exactly.
 //
-// With the one-pixel pen every box matches; the wider pen does not yet. Each case is held to
-// the number of differing pixels measured for it (tests/conformance/ellipse_bounds.h); a case
-// measured at 0 must match exactly. GDI's side is replayed three times and only pixels on
-// which the replays agree are compared: Wine's ellipse fill leaves stray brush-coloured runs
-// that change from one replay to the next. They have been seen on the rows a narrow tall
-// ellipse's outline leaves out (its lost tips), running from the surface's left edge to that
-// ellipse, and in some runs the same in all replays; the grids keep every ellipse off the left
-// edge and leave such runs out. Set TUNKEL_ELLIPSE_MEASURE=1 to print the measured figures in
-// the table's form.
+// GDI's side is replayed three times and only pixels on which the replays agree are
+// compared: Wine's ellipse fill leaves stray brush-coloured runs that change from one replay
+// to the next. They have been seen on the rows a narrow tall ellipse's outline leaves out (its
+// lost tips), running from the surface's left edge to that ellipse, and in some runs the same
+// in all replays; the grids keep every ellipse off the left edge and leave such runs out.
+// Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +16,6 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
-#include "tests/conformance/ellipse_bounds.h"
 #include "tests/conformance/script_text.h"
 
 namespace {
@@ -88,7 +85,6 @@ class GdiEllipseSizes : public ::testing::TestWithParam<std::tuple<int, bool>> {
 TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
   TUNKEL_REQUIRE_GDI();
   const auto [pen, clear] = GetParam();
-  const auto& bounds = kEllipseSizeBounds[pen == 3][clear];
   constexpr int kN = 40, kCell = kN + 8;
   int exact = 0;
   for (int h = 0; h <= kN; ++h) {
@@ -109,9 +105,8 @@ TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
       std::printf("},  // h = %d\n", h);
     }
     for (int w = 0; w <= kN; ++w) {
-      EXPECT_GE(diff[w], 0) << name;
-      EXPECT_LE(diff[w], bounds[h][w]) << "ellipse " << w << " x " << h << ", pen " << pen
-                                       << (clear ? ", clear brush" : ", solid brush");
+      EXPECT_EQ(diff[w], 0) << "ellipse " << w << " x " << h << ", pen " << pen
+                            << (clear ? ", clear brush" : ", solid brush");
       exact += diff[w] == 0;
     }
   }
@@ -123,38 +118,38 @@ TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
 INSTANTIATE_TEST_SUITE_P(PenAndBrush, GdiEllipseSizes,
                          ::testing::Combine(::testing::Values(1, 3), ::testing::Bool()));
 
-// Swapped corners draw the same ellipse as ordered ones, here and in the GDI: each of the
-// four corner orders is held to the bound measured for its box with ordered corners.
+// Swapped corners draw the same ellipse as ordered ones, here and in the GDI.
 TEST(GdiEllipses, SwappedCornersAsOrdered) {
   TUNKEL_REQUIRE_GDI();
   constexpr int kN = 9, kCell = 48;
-  for (const bool clear : {false, true}) {
-    Text t = Colours(4 * kCell * (kN + 1), kCell * (kN + 1));
-    if (clear) t.Add("brush_clear");
-    std::vector<Cell> cells;
-    std::vector<std::pair<int, int>> sizes;
-    for (int h = 0; h <= kN; ++h)
-      for (int w = 0; w <= kN; ++w)
-        for (int order = 0; order < 4; ++order) {
-          const int x = (4 * w + order) * kCell + 4, y = h * kCell + 4;
-          const int x1 = order & 1 ? x + w : x, x2 = order & 1 ? x : x + w;
-          const int y1 = order & 2 ? y + h : y, y2 = order & 2 ? y : y + h;
-          t.Op("ellipse", x1, y1, x2, y2);
-          cells.push_back({x - 4, y - 4, x - 4 + kCell, y - 4 + kCell});
-          sizes.emplace_back(w, h);
-        }
-    const auto diff =
-        CellDifferences(t, cells, clear ? "ellipse-swapped-c" : "ellipse-swapped-s", true);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const auto [w, h] = sizes[i];
-      EXPECT_GE(diff[i], 0);
-      EXPECT_LE(diff[i], kEllipseSizeBounds[0][clear][h][w])
-          << "ellipse " << w << " x " << h << ", corner order " << i % 4;
+  for (const int pen : {1, 3})
+    for (const bool clear : {false, true}) {
+      Text t = Colours(4 * kCell * (kN + 1), kCell * (kN + 1));
+      t.Op("pen_width", pen);
+      if (clear) t.Add("brush_clear");
+      std::vector<Cell> cells;
+      std::vector<std::pair<int, int>> sizes;
+      for (int h = 0; h <= kN; ++h)
+        for (int w = 0; w <= kN; ++w)
+          for (int order = 0; order < 4; ++order) {
+            const int x = (4 * w + order) * kCell + 4, y = h * kCell + 4;
+            const int x1 = order & 1 ? x + w : x, x2 = order & 1 ? x : x + w;
+            const int y1 = order & 2 ? y + h : y, y2 = order & 2 ? y : y + h;
+            t.Op("ellipse", x1, y1, x2, y2);
+            cells.push_back({x - 4, y - 4, x - 4 + kCell, y - 4 + kCell});
+            sizes.emplace_back(w, h);
+          }
+      const std::string name = "ellipse-swapped-p" + std::to_string(pen) + (clear ? "c" : "s");
+      const auto diff = CellDifferences(t, cells, name, true);
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto [w, h] = sizes[i];
+        EXPECT_EQ(diff[i], 0) << name << ": ellipse " << w << " x " << h << ", corner order "
+                              << i % 4;
+      }
     }
-  }
 }
 
-// Single ellipses, each on its own surface and held to its measured bound per pen width.
+// Single ellipses, each on its own surface.
 struct Single {
   const char* name;
   int w, h;
@@ -182,7 +177,6 @@ constexpr Single kSingles[] = {
 TEST(GdiEllipses, SingleShapesInsideAndOutside) {
   TUNKEL_REQUIRE_GDI();
   for (const int pen : {1, 3}) {
-    std::size_t i = 0;
     for (const Single& c : kSingles) {
       Text t = Colours(c.w, c.h);
       t.Op("pen_width", pen);
@@ -191,32 +185,35 @@ TEST(GdiEllipses, SingleShapesInsideAndOutside) {
       const std::string name = std::string("ellipse-") + c.name + "-p" + std::to_string(pen);
       const auto diff = CellDifferences(t, {{0, 0, c.w, c.h}}, name);
       if (Measuring()) std::printf("%s: %lld\n", name.c_str(), (long long)diff[0]);
-      EXPECT_GE(diff[0], 0);
-      EXPECT_LE(diff[0], kEllipseSingleBounds[i][pen == 3]) << name;
-      ++i;
+      EXPECT_EQ(diff[0], 0) << name;
     }
   }
 }
 
-// Narrow boxes up to 700 pixels high and flat ones up to 1,641 wide, with the one-pixel pen:
-// the GDI's walk ends at the middle column, so a tall narrow ellipse loses its tips, and a
-// flat one runs along its box's sides. These match exactly.
+// Narrow boxes up to 700 pixels high and flat ones up to 1,641 wide: the GDI's walk ends at
+// the middle column, so a tall narrow ellipse loses its tips, and a flat one runs along its
+// box's sides; the wider pen strokes that same outline. With the wider pen neighbours
+// overlap, which both sides draw alike.
 TEST(GdiEllipses, NarrowAndFlatBoxesBeyond40) {
   TUNKEL_REQUIRE_GDI();
-  Text narrow = Colours(1800, 720);
-  narrow.Add("brush_clear");
-  for (int w = 1; w <= 8; ++w)
-    for (int k = 0, h = 41; h < 700; ++k, h += 29) {
-      const int x = (w - 1) * 220 + k * 9 + 2;
-      narrow.Op("ellipse", x, 2, x + w, 2 + h);
+  for (const int pen : {1, 3}) {
+    Text narrow = Colours(1800, 720);
+    narrow.Op("pen_width", pen).Add("brush_clear");
+    for (int w = 1; w <= 8; ++w)
+      for (int k = 0, h = 41; h < 700; ++k, h += 29) {
+        const int x = (w - 1) * 220 + k * 9 + 2;
+        narrow.Op("ellipse", x, 2, x + w, 2 + h);
+      }
+    Text flat = Colours(1800, 720);
+    flat.Op("pen_width", pen).Add("brush_clear");
+    for (int h = 1, y = 2; h <= 8; ++h)
+      for (int w = 41; w < 1700; w += 300, y += h + 2) flat.Op("ellipse", 2, y, 2 + w, y + h);
+    for (const auto& [t, kind] :
+         {std::pair{narrow, "ellipse-narrow-p"}, std::pair{flat, "ellipse-flat-p"}}) {
+      const std::string name = kind + std::to_string(pen);
+      EXPECT_EQ(CellDifferences(t, {{0, 0, 1800, 720}}, name)[0], 0) << name;
     }
-  Text flat = Colours(1800, 720);
-  flat.Add("brush_clear");
-  for (int h = 1, y = 2; h <= 8; ++h)
-    for (int w = 41; w < 1700; w += 300, y += h + 2) flat.Op("ellipse", 2, y, 2 + w, y + h);
-  for (const auto& [t, name] :
-       {std::pair{narrow, "ellipse-narrow"}, std::pair{flat, "ellipse-flat"}})
-    EXPECT_EQ(CellDifferences(t, {{0, 0, 1800, 720}}, name)[0], 0) << name;
+  }
 }
 
 // Concentric circles with the radius falling by one, as the shrinking circle fade draws them.
@@ -229,8 +226,7 @@ TEST(GdiEllipses, ConcentricSeries) {
     const std::string name = "ellipse-concentric-p" + std::to_string(pen);
     const auto diff = CellDifferences(t, {{0, 0, 400, 300}}, name);
     if (Measuring()) std::printf("%s: %lld\n", name.c_str(), (long long)diff[0]);
-    EXPECT_GE(diff[0], 0);
-    EXPECT_LE(diff[0], kEllipseConcentricBounds[pen == 3]) << name;
+    EXPECT_EQ(diff[0], 0) << name;
   }
 }
 

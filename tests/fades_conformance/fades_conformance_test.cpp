@@ -3,11 +3,10 @@
 // desktop and at 1023 x 767 over white, at every 25th step and the last one, and as
 // thumbnails (plain and tinted) after every frame. One replay per fade and size.
 //
-// Fades 7 and 21 draw three-pixel-wide ellipse outlines, which our canvas does not yet draw
-// pixel for pixel as the GDI does. Their cases are held per checkpoint to the differing-pixel
-// counts measured with Wine 8.0 (fade_bounds.h): GDI replayed three times, pixels on which the
-// replays disagree left out, as Wine's ellipses are not repeatable. Every other case must match
-// exactly. Set TUNKEL_FADE_MEASURE=1 to print the measured counts in the table's form.
+// Every case must match exactly. The cases of fades 7 and 21, which draw three-pixel-wide
+// ellipse outlines, replay the GDI three times and leave out pixels on which the replays
+// disagree, as Wine's ellipses are not always repeatable. Set TUNKEL_FADE_MEASURE=1 to print
+// the differing pixels per checkpoint of those cases.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +20,6 @@
 #include "fades/random.h"
 #include "fades/sheet.h"
 #include "tests/conformance/conformance.h"
-#include "tests/fades_conformance/fade_bounds.h"
 #include "tools/render/test_desktop.h"
 
 namespace {
@@ -114,52 +112,44 @@ Recording Record(const Case& c) {
 
 class FadeConformance : public ::testing::TestWithParam<Case> {};
 
-// The measured bounds of a case, or null when it must match exactly.
-const std::vector<std::int64_t>* MeasuredBounds(const std::string& name) {
-  for (const auto& [case_name, bounds] : kFadeBounds)
-    if (name == case_name) return &bounds;
-  return nullptr;
+// The cases whose ellipses the GDI's side replays several times.
+bool Replayed(const Case& c) {
+  return c.fade == 7 || c.fade == 21;
 }
 
 TEST_P(FadeConformance, MatchesGdiAtEveryCheckpoint) {
   TUNKEL_REQUIRE_GDI();
   const Recording r = Record(GetParam());
   const std::string name = Name(GetParam());
-  if (const auto* bounds = MeasuredBounds(name); bounds || std::getenv("TUNKEL_FADE_MEASURE")) {
+  if (Replayed(GetParam())) {
     std::vector<conformance::CheckpointDifferences> diff;
     std::string error;
     ASSERT_TRUE(
         conformance::SettledDifferences(r.script, r.checkpoints, 3, diff, &error, "fade-" + name))
         << error;
     if (std::getenv("TUNKEL_FADE_MEASURE")) {
-      std::printf("    {\"%s\", {", name.c_str());
-      for (std::size_t i = 0; i < diff.size(); ++i)
-        std::printf("%s%lld", i ? ", " : "", static_cast<long long>(diff[i].differing));
-      std::printf("}},\n");
+      std::printf("%s:", name.c_str());
+      for (const auto& d : diff) std::printf(" %lld", static_cast<long long>(d.differing));
+      std::printf("\n");
     }
-    if (bounds) {
-      ASSERT_EQ(diff.size(), bounds->size()) << name;
-      for (std::size_t i = 0; i < diff.size(); ++i) {
-        EXPECT_LE(diff[i].differing, (*bounds)[i])
-            << name << ", checkpoint after line " << diff[i].line;
-        // The replays must agree on nearly the whole picture for the count to mean much.
-        EXPECT_LT(diff[i].unsettled * 20, r.pixels) << name;
-      }
+    ASSERT_FALSE(diff.empty()) << name;
+    for (const auto& d : diff) {
+      EXPECT_EQ(d.differing, 0) << name << ", checkpoint after line " << d.line;
+      // The replays must agree on nearly the whole picture for the comparison to mean much.
+      EXPECT_LT(d.unsettled * 20, r.pixels) << name;
     }
-    if (bounds) {
-      // The shrinking circle leaves no gap: after its last step the whole picture is covered.
-      if (GetParam().fade == 7 &&
-          (GetParam().start == Start::kDesktop || GetParam().start == Start::kWhite)) {
-        canvas::Bitmap ours;
-        ASSERT_TRUE(conformance::OurPicture(r.script, -1, ours, &error)) << error;
-        std::int64_t uncovered = 0;
-        for (int y = 0; y < ours.Height(); ++y)
-          for (int x = 0; x < ours.Width(); ++x) uncovered += ours.Pixel(x, y) != r.colour;
-        EXPECT_EQ(uncovered, 0) << name;
-      }
-      if (!HasFailure() && !r.desktop.empty()) std::filesystem::remove(r.desktop);
-      return;
+    // The shrinking circle leaves no gap: after its last step the whole picture is covered.
+    if (GetParam().fade == 7 &&
+        (GetParam().start == Start::kDesktop || GetParam().start == Start::kWhite)) {
+      canvas::Bitmap ours;
+      ASSERT_TRUE(conformance::OurPicture(r.script, -1, ours, &error)) << error;
+      std::int64_t uncovered = 0;
+      for (int y = 0; y < ours.Height(); ++y)
+        for (int x = 0; x < ours.Width(); ++x) uncovered += ours.Pixel(x, y) != r.colour;
+      EXPECT_EQ(uncovered, 0) << name;
     }
+    if (!HasFailure() && !r.desktop.empty()) std::filesystem::remove(r.desktop);
+    return;
   }
   conformance::Options options;
   options.checkpoints = r.checkpoints;
