@@ -84,36 +84,6 @@ void PaintedRuns::FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint3
   Replace(r, i, j, &joined, 1, 0);
 }
 
-void PaintedRuns::PlotSlow(std::uint32_t* row, int y, int x, std::uint32_t c) {
-  Row& r = rows_[static_cast<std::size_t>(y)];
-  row[x] = c;
-  if (r.colour != c) {
-    Cut(r, x, x + 1);
-    if (r.n == 0) {
-      r.colour = c;
-      r.runs[0] = {U16(x), U16(x + 1)};
-      r.n = 1;
-    }
-    return;
-  }
-  // Not in a run: a neighbouring run grows over the pixel (and may meet the next one).
-  const int i = FirstEndingAtOrAfter(r, x);  // the first run with x1 >= x
-  const bool before = i < r.n && r.runs[i].x1 == x;
-  const int k = before ? i + 1 : i;  // the first run right of the pixel
-  const bool after = k < r.n && r.runs[k].x0 == x + 1;
-  if (before && after) {
-    Run joined{r.runs[i].x0, r.runs[k].x1};
-    Replace(r, i, k + 1, &joined, 1, -1);
-  } else if (before) {
-    r.runs[i].x1 = U16(x + 1);
-  } else if (after) {
-    r.runs[k].x0 = U16(x);
-  } else {
-    Run one{U16(x), U16(x + 1)};
-    Replace(r, k, k, &one, 1, 0);
-  }
-}
-
 void PaintedRuns::Forget(int y, int x0, int x1) {
   Cut(rows_[static_cast<std::size_t>(y)], x0, x1);
 }

@@ -44,7 +44,7 @@ class PaintedRuns {
   }
   // Sets pixel x of row y to c unless it is known to hold c.
   void Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
-    if (!Holds(y, x, x + 1, c, hint)) PlotSlow(row, y, x, c);
+    if (!Holds(y, x, x + 1, c, hint)) FillSlow(row, y, x, x + 1, c);
   }
   void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
     int hint = 0;
@@ -100,7 +100,6 @@ class PaintedRuns {
   // Pixels x0 <= x < x1 of row r no longer hold its colour.
   static void Cut(Row& r, int x0, int x1);
   void FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c);
-  void PlotSlow(std::uint32_t* row, int y, int x, std::uint32_t c);
 
   std::vector<Row> rows_;
 };

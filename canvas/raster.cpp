@@ -401,18 +401,27 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 // tips, as the GDI's does. It reaches the middle column before it could pass the box's edge;
 // the bound on y only guards the caller's tables.
 namespace {
+
+// Doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
+// f < 0 inside the ellipse, 0 on it.
+struct Axes {
+  i128 A2, B2, AB2;
+  Axes(i128 A, i128 B) : A2(A * A), B2(B * B), AB2(A2 * B2) {}
+  i128 f(i128 x, i128 y) const { return B2 * x * x + A2 * y * y - AB2; }
+};
+
 template <class Visit>
 void StepWalk(i128 A, i128 B, Visit&& visit) {
-  const i128 A2 = A * A, B2 = B * B, AB2 = A2 * B2;
-  auto f = [&](i128 x, i128 y) { return B2 * x * x + A2 * y * y - AB2; };  // < 0 inside
+  const Axes e(A, B);
   for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
     visit(x, y);
-    const i128 f0 = f(x, y), d2 = 2 * f(x - 2, y + 2);
-    const bool in = d2 >= f(x - 2, y) - f0, out = d2 <= f(x, y + 2) - f0;
+    const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
+    const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
     if (in) x -= 2;
     if (out) y += 2;
   }
 }
+
 }  // namespace
 
 // The ellipse through the centres of the box's outer pixels, traced over one quadrant in
@@ -459,14 +468,6 @@ class EllipseShape {
   }
 
  private:
-  // Doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
-  // f < 0 inside the ellipse, 0 on it.
-  struct Axes {
-    i128 A2, B2, AB2;
-    Axes(i128 A, i128 B) : A2(A * A), B2(B * B), AB2(A2 * B2) {}
-    i128 f(i128 x, i128 y) const { return B2 * x * x + A2 * y * y - AB2; }
-  };
-
   void Plot(i64 x, i64 y) {
     i64& hx = half_[static_cast<std::size_t>(y / 2)];
     hx = std::max(hx, x);
