@@ -306,19 +306,56 @@ bool GdiSettledPicture(const std::string& script_text, int line, int replays, Se
   return true;
 }
 
-std::int64_t SettleLeftEdgeRuns(SettledPicture& gdi, canvas::Colour brush) {
+namespace {
+
+// Per pixel, row by row: whether it lies inside one of the areas.
+std::vector<bool> ReachMask(int w, int h, const std::vector<Area>& reach) {
+  std::vector<bool> in(static_cast<std::size_t>(w) * h, false);
+  for (const Area& a : reach)
+    for (int y = std::max(a.t, 0); y < std::min(a.b, h); ++y)
+      for (int x = std::max(a.l, 0); x < std::min(a.r, w); ++x)
+        in[static_cast<std::size_t>(y) * w + x] = true;
+  return in;
+}
+
+}  // namespace
+
+std::int64_t SettleStrayBrushRuns(SettledPicture& gdi, canvas::Colour brush,
+                                  const std::vector<Area>& reach) {
   const canvas::Bitmap& g = gdi.picture;
+  const int w = g.Width();
+  const std::vector<bool> in = ReachMask(w, g.Height(), reach);
   std::int64_t marked = 0;
   for (int y = 0; y < g.Height(); ++y)
-    for (int x = 0; x < g.Width() && g.Pixel(x, y) == brush; ++x) {
-      const std::size_t k = static_cast<std::size_t>(y) * g.Width() + x;
-      if (!gdi.unsettled[k]) {
-        gdi.unsettled[k] = true;
-        ++gdi.unsettled_count;
-        ++marked;
+    for (int x = 0; x < w;) {
+      if (g.Pixel(x, y) != brush) {
+        ++x;
+        continue;
       }
+      const std::size_t row = static_cast<std::size_t>(y) * w;
+      int end = x;
+      bool stray = false;
+      for (; end < w && g.Pixel(end, y) == brush; ++end) stray = stray || !in[row + end];
+      for (; stray && x < end; ++x)
+        if (!gdi.unsettled[row + x]) {
+          gdi.unsettled[row + x] = true;
+          ++gdi.unsettled_count;
+          ++marked;
+        }
+      x = end;
     }
   return marked;
+}
+
+std::int64_t CountOutsideReach(const canvas::Bitmap& picture, canvas::Colour background,
+                               const std::vector<Area>& reach) {
+  const std::vector<bool> in = ReachMask(picture.Width(), picture.Height(), reach);
+  std::int64_t n = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      n += !in[static_cast<std::size_t>(y) * picture.Width() + x] &&
+           (picture.Pixel(x, y) & 0xFFFFFFu) != background;
+  return n;
 }
 
 bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error) {

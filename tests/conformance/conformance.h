@@ -69,12 +69,24 @@ struct SettledPicture {
 bool GdiSettledPicture(const std::string& script_text, int line, int replays, SettledPicture& out,
                        std::string* error, const std::string& name = "case");
 
-// Wine's ellipse fill was also seen to leave brush-coloured runs from the surface's left edge
-// to a narrow ellipse further right, on the rows its outline leaves out (its lost tips), and
-// in some runs the same in every replay. For cases that keep every shape off the left edge,
-// this marks such runs unsettled: on each row whose pixel at x = 0 has the brush colour, the
-// run of that colour from x = 0. Returns how many pixels it marked.
-std::int64_t SettleLeftEdgeRuns(SettledPicture& gdi, canvas::Colour brush);
+// A rectangle l <= x < r, t <= y < b.
+struct Area {
+  int l, t, r, b;
+};
+
+// Wine's ellipse fill was also seen to leave brush-coloured runs on the rows a narrow ellipse's
+// outline leaves out (its lost tips): from the surface's left edge towards that ellipse, or
+// from its middle column on to the right across other cells, and in some runs the same in
+// every replay. The
+// GDI never paints outside the reach of the shape being drawn, so a run of the brush colour
+// with any pixel outside every given reach is such a stray run: this marks each one unsettled,
+// the part that crosses a reach included. Returns how many pixels it marked.
+std::int64_t SettleStrayBrushRuns(SettledPicture& gdi, canvas::Colour brush,
+                                  const std::vector<Area>& reach);
+
+// Pixels outside every given reach that differ from the background colour.
+std::int64_t CountOutsideReach(const canvas::Bitmap& picture, canvas::Colour background,
+                               const std::vector<Area>& reach);
 
 // Our canvas's picture after the given line (or the end with line < 0).
 bool OurPicture(const std::string& script_text, int line, canvas::Bitmap& out, std::string* error);

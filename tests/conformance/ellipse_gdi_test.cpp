@@ -5,9 +5,11 @@
 // GDI's side is replayed three times and only pixels on which the replays agree are
 // compared: Wine's ellipse fill leaves stray brush-coloured runs that change from one replay
 // to the next. They have been seen on the rows a narrow tall ellipse's outline leaves out (its
-// lost tips), running from the surface's left edge to that ellipse, and in some runs the same
-// in all replays; the grids keep every ellipse off the left edge and leave such runs out.
-// Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
+// lost tips), running from the surface's left edge towards that ellipse or from its middle
+// column on to the right, and in some runs the same in all replays. The grids know where each
+// ellipse may paint and leave runs that leave those places out; our canvas must paint nothing
+// there. Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,20 +27,26 @@ using conformance::Text;
 
 constexpr int kReplays = 3;
 constexpr canvas::Colour kBrush = 0x00FF00;  // the brush colour conformance::Colours sets
+constexpr canvas::Colour kBackground = 0xFFFFFF;
 
 bool Measuring() {
   return std::getenv("TUNKEL_ELLIPSE_MEASURE") != nullptr;
 }
 
-struct Cell {
-  int l, t, r, b;
-};
+using Cell = conformance::Area;
+
+// Where an ellipse with corners (x1, y1), (x2, y2) may paint: its box, grown by the wider
+// pen's reach and a pixel to spare.
+Cell Reach(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2) - 2, std::min(y1, y2) - 2, std::max(x1, x2) + 2, std::max(y1, y2) + 2};
+}
 
 // Differing settled pixels per cell of the script's final picture; -1 entries on failure.
-// Grids whose shapes all keep off the surface's left edge set off_left_edge, and Wine's runs
-// from that edge are left out of their comparison.
+// Grids that give the reach of every shape leave Wine's stray runs out of the comparison, and
+// our picture must keep to the background outside those places.
 std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>& cells,
-                                          const std::string& name, bool off_left_edge = false) {
+                                          const std::string& name,
+                                          const std::vector<Cell>& reach = {}) {
   std::vector<std::int64_t> out(cells.size(), -1);
   canvas::Bitmap ours;
   conformance::SettledPicture gdi;
@@ -48,10 +56,11 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
     ADD_FAILURE() << name << ": " << error;
     return out;
   }
-  if (off_left_edge) {
-    const std::int64_t marked = conformance::SettleLeftEdgeRuns(gdi, kBrush);
+  if (!reach.empty()) {
+    const std::int64_t marked = conformance::SettleStrayBrushRuns(gdi, kBrush, reach);
     if (Measuring() && marked > 0)
-      std::printf("%s: %lld px of left-edge runs\n", name.c_str(), static_cast<long long>(marked));
+      std::printf("%s: %lld px of stray runs\n", name.c_str(), static_cast<long long>(marked));
+    EXPECT_EQ(conformance::CountOutsideReach(ours, kBackground, reach), 0) << name;
   }
   // The replays must agree on most of the picture, or there is little left to compare. Wine's
   // stray rows have been seen to unsettle 6 % of a grid, so the guard sits at a quarter.
@@ -62,21 +71,24 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
   return out;
 }
 
-// The left-edge filter leaves out brush runs that start at x = 0 and nothing else: not the
-// pixels after such a run, not brush pixels away from the edge, not other colours at the edge.
-TEST(LeftEdgeRuns, LeavesOutOnlyBrushRunsFromTheLeftEdge) {
+// The stray-run filter leaves out whole brush runs that leave every reach, the part inside a
+// reach included, and nothing else: not brush runs that keep inside, not other colours.
+TEST(StrayBrushRuns, LeavesOutOnlyBrushRunsThatLeaveEveryReach) {
   conformance::SettledPicture gdi;
   gdi.picture = canvas::Bitmap(12, 3);
   gdi.unsettled.assign(12 * 3, false);
-  for (int x = 0; x < 5; ++x) gdi.picture.SetPixel(x, 0, kBrush);  // a stray run
-  for (int x = 7; x < 9; ++x) gdi.picture.SetPixel(x, 0, kBrush);  // a shape after it
-  for (int x = 1; x < 4; ++x) gdi.picture.SetPixel(x, 1, kBrush);  // off the edge
-  gdi.picture.SetPixel(0, 2, 0x0000FF);                            // pen colour at the edge
-  EXPECT_EQ(conformance::SettleLeftEdgeRuns(gdi, kBrush), 5);
-  EXPECT_EQ(gdi.unsettled_count, 5);
+  const std::vector<Cell> reach = {{2, 0, 8, 3}};
+  for (int x = 3; x < 6; ++x) gdi.picture.SetPixel(x, 0, kBrush);   // inside: a shape's fill
+  for (int x = 5; x < 11; ++x) gdi.picture.SetPixel(x, 1, kBrush);  // leaves the reach
+  for (int x = 0; x < 2; ++x) gdi.picture.SetPixel(x, 2, kBrush);   // wholly outside
+  gdi.picture.SetPixel(10, 2, 0x0000FF);                            // pen colour outside
+  EXPECT_EQ(conformance::SettleStrayBrushRuns(gdi, kBrush, reach), 8);
+  EXPECT_EQ(gdi.unsettled_count, 8);
   const canvas::Bitmap ours(12, 3);
-  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 0, 12, 1), 2);
-  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 1, 12, 3), 4);
+  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 0, 12, 1), 3);
+  EXPECT_EQ(conformance::CountSettledDifferences(ours, gdi, 0, 1, 12, 3), 1);
+  EXPECT_EQ(conformance::CountOutsideReach(gdi.picture, kBackground, reach), 6);
+  EXPECT_EQ(conformance::CountOutsideReach(ours, kBackground, reach), 0);
 }
 
 // Ellipses of every box size from 0 to 40 in both axes, one script per height.
@@ -91,14 +103,15 @@ TEST_P(GdiEllipseSizes, EveryBoxUpTo40) {
     Text t = Colours(kCell * (kN + 1), kCell);
     t.Op("pen_width", pen);
     if (clear) t.Add("brush_clear");
-    std::vector<Cell> cells;
+    std::vector<Cell> cells, reach;
     for (int w = 0; w <= kN; ++w) {
       t.Op("ellipse", w * kCell + 4, 4, w * kCell + 4 + w, 4 + h);
       cells.push_back({w * kCell, 0, (w + 1) * kCell, kCell});
+      reach.push_back(Reach(w * kCell + 4, 4, w * kCell + 4 + w, 4 + h));
     }
     const std::string name =
         "ellipse-p" + std::to_string(pen) + (clear ? "c" : "s") + "-h" + std::to_string(h);
-    const auto diff = CellDifferences(t, cells, name, true);
+    const auto diff = CellDifferences(t, cells, name, reach);
     if (Measuring()) {
       std::printf("    {");
       for (int w = 0; w <= kN; ++w) std::printf("%s%lld", w ? ", " : "", (long long)diff[w]);
@@ -127,7 +140,7 @@ TEST(GdiEllipses, SwappedCornersAsOrdered) {
       Text t = Colours(4 * kCell * (kN + 1), kCell * (kN + 1));
       t.Op("pen_width", pen);
       if (clear) t.Add("brush_clear");
-      std::vector<Cell> cells;
+      std::vector<Cell> cells, reach;
       std::vector<std::pair<int, int>> sizes;
       for (int h = 0; h <= kN; ++h)
         for (int w = 0; w <= kN; ++w)
@@ -137,10 +150,11 @@ TEST(GdiEllipses, SwappedCornersAsOrdered) {
             const int y1 = order & 2 ? y + h : y, y2 = order & 2 ? y : y + h;
             t.Op("ellipse", x1, y1, x2, y2);
             cells.push_back({x - 4, y - 4, x - 4 + kCell, y - 4 + kCell});
+            reach.push_back(Reach(x1, y1, x2, y2));
             sizes.emplace_back(w, h);
           }
       const std::string name = "ellipse-swapped-p" + std::to_string(pen) + (clear ? "c" : "s");
-      const auto diff = CellDifferences(t, cells, name, true);
+      const auto diff = CellDifferences(t, cells, name, reach);
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto [w, h] = sizes[i];
         EXPECT_EQ(diff[i], 0) << name << ": ellipse " << w << " x " << h << ", corner order "
