@@ -77,10 +77,10 @@ struct Area {
 // Wine's ellipse fill was also seen to leave brush-coloured runs on the rows a narrow ellipse's
 // outline leaves out (its lost tips): from the surface's left edge towards that ellipse, or
 // from its middle column on to the right across other cells, and in some runs the same in
-// every replay. The
-// GDI never paints outside the reach of the shape being drawn, so a run of the brush colour
-// with any pixel outside every given reach is such a stray run: this marks each one unsettled,
-// the part that crosses a reach included. Returns how many pixels it marked.
+// every replay. The GDI never paints outside the reach of the shape being drawn, so a run of
+// the brush colour with any pixel outside every given reach is such a stray run: this marks
+// each one unsettled, the part that crosses a reach included. Returns how many pixels it
+// marked.
 std::int64_t SettleStrayBrushRuns(SettledPicture& gdi, canvas::Colour brush,
                                   const std::vector<Area>& reach);
 
