@@ -58,8 +58,10 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
   }
   if (!reach.empty()) {
     const std::int64_t marked = conformance::SettleStrayBrushRuns(gdi, kBrush, reach);
-    if (Measuring() && marked > 0)
-      std::printf("%s: %lld px of stray runs\n", name.c_str(), static_cast<long long>(marked));
+    // Always told, so a run's log shows when Wine left such runs.
+    if (marked > 0)
+      std::printf("%s: %lld px of Wine's stray brush runs left out\n", name.c_str(),
+                  static_cast<long long>(marked));
     EXPECT_EQ(conformance::CountOutsideReach(ours, kBackground, reach), 0) << name;
   }
   // The replays must agree on most of the picture, or there is little left to compare. Wine's
