@@ -58,7 +58,7 @@ std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>
   }
   if (!reach.empty()) {
     const std::int64_t marked = conformance::SettleStrayBrushRuns(gdi, kBrush, reach);
-    // Always told, so a run's log shows when Wine left such runs.
+    // Always told: a failure's output, or a verbose run, shows whether Wine left such runs.
     if (marked > 0)
       std::printf("%s: %lld px of Wine's stray brush runs left out\n", name.c_str(),
                   static_cast<long long>(marked));
