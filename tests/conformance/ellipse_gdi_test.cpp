@@ -6,9 +6,9 @@
 // compared: Wine's ellipse fill leaves stray brush-coloured runs that change from one replay
 // to the next. They have been seen on the rows a narrow tall ellipse's outline leaves out (its
 // lost tips), running from the surface's left edge towards that ellipse or from its middle
-// column on to the right, and in some runs the same in all replays. The grids know where each
-// ellipse may paint and leave runs that leave those places out; our canvas must paint nothing
-// there. Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
+// column on to the right, and in some runs the same in all replays. The grids and the single
+// shapes know where each ellipse may paint and leave runs that leave those places out; our
+// canvas must paint nothing there. Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +42,7 @@ Cell Reach(int x1, int y1, int x2, int y2) {
 }
 
 // Differing settled pixels per cell of the script's final picture; -1 entries on failure.
-// Grids that give the reach of every shape leave Wine's stray runs out of the comparison, and
+// Cases that give the reach of every shape leave Wine's stray runs out of the comparison, and
 // our picture must keep to the background outside those places.
 std::vector<std::int64_t> CellDifferences(const Text& t, const std::vector<Cell>& cells,
                                           const std::string& name,
@@ -199,7 +199,7 @@ TEST(GdiEllipses, SingleShapesInsideAndOutside) {
       if (c.clear) t.Add("brush_clear");
       t.Op("ellipse", c.l, c.t, c.r, c.b);
       const std::string name = std::string("ellipse-") + c.name + "-p" + std::to_string(pen);
-      const auto diff = CellDifferences(t, {{0, 0, c.w, c.h}}, name);
+      const auto diff = CellDifferences(t, {{0, 0, c.w, c.h}}, name, {Reach(c.l, c.t, c.r, c.b)});
       if (Measuring()) std::printf("%s: %lld\n", name.c_str(), (long long)diff[0]);
       EXPECT_EQ(diff[0], 0) << name;
     }
