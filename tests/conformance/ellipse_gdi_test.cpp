@@ -8,7 +8,8 @@
 // lost tips), running from the surface's left edge towards that ellipse or from its middle
 // column on to the right, and in some runs the same in all replays. The grids and the single
 // shapes know where each ellipse may paint and leave runs that leave those places out; our
-// canvas must paint nothing there. Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
+// canvas must paint nothing there.
+// Set TUNKEL_ELLIPSE_MEASURE=1 to print the differing pixels of every case.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
