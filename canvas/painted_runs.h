@@ -44,12 +44,9 @@ class PaintedRuns {
   }
   // Sets pixel x of row y to c unless it is known to hold c.
   void Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
-    if (!Holds(y, x, x + 1, c, hint)) FillSlow(row, y, x, x + 1, c);
+    Fill(row, y, x, x + 1, c, hint);
   }
-  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
-    int hint = 0;
-    Plot(row, y, x, c, hint);
-  }
+  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) { Fill(row, y, x, x + 1, c); }
   // Whether pixels x0 <= x < x1 of row y are known to hold c.
   bool Holds(int y, int x0, int x1, std::uint32_t c, int& hint) const {
     const Row& r = rows_[static_cast<std::size_t>(y)];

@@ -391,18 +391,10 @@ Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
 
 }  // namespace
 
-// The GDI's walk over one quadrant of the ellipse through the centres of the box's outer
-// pixels, in half-pixel units from the centre (doubled semi-axes A, B; x keeps the parity of
-// A, y that of B): an error-stepping walk from the middle row at the box's side towards the
-// middle column. From (x, y), with d the function at the diagonal neighbour (x - 2, y + 2), x
-// moves in when 2d is at least f's change along that step and y moves out when 2d is at most
-// f's change along its step (both may move at once), so each point is a neighbour of the one
-// before. The walk ends when it passes the middle column, so a narrow tall ellipse loses its
-// tips, as the GDI's does. It reaches the middle column before it could pass the box's edge;
-// the bound on y only guards the caller's tables.
 namespace {
 
-// Doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
+// The ellipse through the centres of the box's outer pixels, in half-pixel units from the
+// centre: doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
 // f < 0 inside the ellipse, 0 on it.
 struct Axes {
   i128 A2, B2, AB2;
@@ -410,6 +402,13 @@ struct Axes {
   i128 f(i128 x, i128 y) const { return B2 * x * x + A2 * y * y - AB2; }
 };
 
+// The GDI's walk over one quadrant of that ellipse: an error-stepping walk from the middle row
+// at the box's side towards the middle column. From (x, y), with d the function at the
+// diagonal neighbour (x - 2, y + 2), x moves in when 2d is at least f's change along that step
+// and y moves out when 2d is at most f's change along its step (both may move at once), so
+// each point is a neighbour of the one before. The walk ends when it passes the middle column,
+// so a narrow tall ellipse loses its tips, as the GDI's does. It reaches the middle column
+// before it could pass the box's edge; the bound on y only guards the caller's tables.
 template <class Visit>
 void StepWalk(i128 A, i128 B, Visit&& visit) {
   const Axes e(A, B);

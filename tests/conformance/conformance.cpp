@@ -354,7 +354,7 @@ std::int64_t CountOutsideReach(const canvas::Bitmap& picture, canvas::Colour bac
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width(); ++x)
       n += !in[static_cast<std::size_t>(y) * picture.Width() + x] &&
-           (picture.Pixel(x, y) & 0xFFFFFFu) != background;
+           picture.Pixel(x, y) != background;
   return n;
 }
 
