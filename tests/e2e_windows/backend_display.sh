@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows backend's tests with real windows (platform/win32/win32_display_test.cpp),
+# The Windows backend's tests with real windows (tests/win32/win32_display_test.cpp),
 # under Wine on a private 1024 x 768 Xvfb.
 source "$(dirname "$0")/lib.sh"
 test_exe=$(realpath -e "${1:-/nonexistent}" 2>/dev/null || true)

@@ -1,0 +1,321 @@
+#include "platform/win32/win32_window.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/win32/win32_text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TunkelForm";
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Form* f = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!f) return DefWindowProcW(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  if (HandleChildNotify(msg, wp, lp, result)) return result;
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(hwnd, &r);
+      HBRUSH b = CreateSolidBrush(Resolve(f->Colour(), COLOR_BTNFACE));
+      FillRect(reinterpret_cast<HDC>(wp), &r, b);
+      DeleteObject(b);
+      return 1;
+    }
+    case WM_MOUSEMOVE:
+      if (f->on_mouse_move)
+        f->on_mouse_move(f->Sender(), MouseShift(wp), static_cast<short>(LOWORD(lp)),
+                         static_cast<short>(HIWORD(lp)));
+      return 0;
+    case WM_TIMER:
+      f->OnTimer(wp);
+      return 0;
+    case WM_CLOSE: {
+      // Closing the main window from its title bar ends the program.
+      if (f->on_close) f->on_close();
+      AppState* app = f->app();
+      if (app->main == f) {
+        app->terminated = true;
+        PostQuitMessage(0);
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+class TimerW : public Timer {
+ public:
+  TimerW(HWND owner, UINT_PTR id) : owner_(owner), id_(id) { Arm(); }
+  ~TimerW() override {
+    if (owner_) KillTimer(owner_, id_);
+  }
+  void SetInterval(int ms) override {
+    interval_ = ms;
+    Arm();
+  }
+  void SetEnabled(bool on) override {
+    enabled_ = on;
+    Arm();
+  }
+  bool Enabled() const override { return enabled_; }
+  UINT_PTR id() const { return id_; }
+  void Detach() { owner_ = nullptr; }
+
+ private:
+  // Re-arming restarts the interval, as the toolkit's timer does on every change.
+  void Arm() {
+    if (!owner_) return;
+    KillTimer(owner_, id_);
+    if (enabled_ && interval_ > 0) SetTimer(owner_, id_, static_cast<UINT>(interval_), nullptr);
+  }
+  HWND owner_;
+  UINT_PTR id_;
+  int interval_ = 1000;
+  bool enabled_ = true;
+};
+
+class FormSender : public Panel {
+ public:
+  FormSender(const std::string& name, Window& form) : Panel(name), form_(form) {}
+  void SetBounds(const Bounds& b) override { form_.SetBounds(b); }
+  Bounds GetBounds() const override { return form_.GetBounds(); }
+  void SetVisible(bool visible) override {
+    if (visible) form_.Show();
+  }
+  bool IsVisible() const override { return form_.IsVisible(); }
+  void SetText(const std::string& text) override { form_.SetCaption(text); }
+  std::string Text() const override { return form_.Caption(); }
+  void SetFont(const Font& font) override { form_.SetFont(font); }
+  Font GetFont() const override { return form_.GetFont(); }
+  void SetColour(canvas::Colour colour) override { form_.SetColour(colour); }
+  void SetTabStop(bool) override {}
+  bool TabStop() const override { return false; }
+  void Repaint() override {}
+
+ private:
+  Window& form_;
+};
+
+void RegisterWindowClasses(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpfnWndProc = FormProc;
+  wc.lpszClassName = kFormClass;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  RegisterClassExW(&wc);
+  RegisterControlClasses(instance);
+}
+
+Form::Form(AppState* app, WindowKind kind, const std::string& name) : app_(app), kind_(kind) {
+  DWORD style = 0, ex = 0;
+  HWND owner = nullptr;
+  if (kind == WindowKind::kScreensaver) {
+    style = WS_POPUP | WS_CLIPCHILDREN;
+    ex = WS_EX_TOPMOST;
+    owner = app->app_window;  // owned windows get no task bar button
+  } else {
+    style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  }
+  side_.instance = app->instance;
+  side_.fonts = &app->fonts;
+  side_.hwnd = CreateWindowExW(ex, kFormClass, Widen(name).c_str(), style, 0, 0, 300, 200, owner,
+                               nullptr, app->instance, nullptr);
+  SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  caption_ = name;
+  sender_ = std::make_unique<FormSender>(name, *this);
+  app_->forms.push_back(this);
+  if (!app_->main) app_->main = this;
+}
+
+Form::~Form() {
+  for (auto& t : timers_) {
+    KillTimer(side_.hwnd, t->id());
+    t->Detach();
+  }
+  SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, 0);
+  DestroyWindow(side_.hwnd);  // destroys every child window; the cores die after
+  auto& f = app_->forms;
+  f.erase(std::remove(f.begin(), f.end(), this), f.end());
+  if (app_->main == this) app_->main = nullptr;
+}
+
+Control& Form::Sender() {
+  return *sender_;
+}
+
+void Form::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  SetWindowTextW(side_.hwnd, Widen(caption).c_str());
+}
+
+void Form::SetBounds(const Bounds& b) {
+  SetWindowPos(side_.hwnd, nullptr, b.left, b.top, b.width, b.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Bounds Form::GetBounds() const {
+  RECT r;
+  GetWindowRect(side_.hwnd, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Form::SetClientSize(int width, int height) {
+  RECT r{0, 0, width, height};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(side_.hwnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(side_.hwnd, GWL_EXSTYLE)));
+  SetWindowPos(side_.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TextSize Form::ClientSize() const {
+  RECT r;
+  GetClientRect(side_.hwnd, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void Form::SetFont(const Font& font) {
+  side_.font = font;
+  for (auto& c : side_.controls) {
+    Core& core = CoreOfControl(*c);
+    if (!core.own_font) {
+      SendMessageW(core.hwnd, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(side_.fonts->Handle(core.EffectiveFont())), TRUE);
+      core.AutoSize();
+    }
+  }
+}
+
+void Form::SetColour(canvas::Colour colour) {
+  side_.colour = colour;
+  InvalidateRect(side_.hwnd, nullptr, TRUE);
+}
+
+void Form::Show() {
+  HWND hwnd = side_.hwnd;
+  if (kind_ == WindowKind::kSettings) {
+    // Centred on the screen, as the settings window asks.
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  SetForegroundWindow(hwnd);
+  if (!GetFocus() || (GetFocus() != hwnd && !IsChild(hwnd, GetFocus()))) ::SetFocus(hwnd);
+}
+
+bool Form::IsVisible() const {
+  return IsWindowVisible(side_.hwnd) != FALSE;
+}
+
+// The system paints the form and all its controls bottom to top into one buffer.
+void Form::SetDoubleBuffered(bool on) {
+  LONG_PTR ex = GetWindowLongPtrW(side_.hwnd, GWL_EXSTYLE);
+  ex = on ? (ex | WS_EX_COMPOSITED) : (ex & ~static_cast<LONG_PTR>(WS_EX_COMPOSITED));
+  SetWindowLongPtrW(side_.hwnd, GWL_EXSTYLE, ex);
+}
+
+Label* Form::CreateLabel(const std::string& name, Panel* parent) {
+  return static_cast<Label*>(AddControl(side_, ControlKind::kLabel, name, parent));
+}
+Button* Form::CreateButton(const std::string& name, Panel* parent) {
+  return static_cast<Button*>(AddControl(side_, ControlKind::kButton, name, parent));
+}
+CheckBox* Form::CreateCheckBox(const std::string& name, Panel* parent) {
+  return static_cast<CheckBox*>(AddControl(side_, ControlKind::kCheckBox, name, parent));
+}
+Panel* Form::CreatePanel(const std::string& name, Panel* parent) {
+  return static_cast<Panel*>(AddControl(side_, ControlKind::kPanel, name, parent));
+}
+Bevel* Form::CreateBevel(const std::string& name, Panel* parent) {
+  return static_cast<Bevel*>(AddControl(side_, ControlKind::kBevel, name, parent));
+}
+Shape* Form::CreateShape(const std::string& name, Panel* parent) {
+  return static_cast<Shape*>(AddControl(side_, ControlKind::kShape, name, parent));
+}
+Image* Form::CreateImage(const std::string& name, Panel* parent) {
+  auto* img = static_cast<Image*>(AddControl(side_, ControlKind::kImage, name, parent));
+  img->SetPictureSize(105, 105);
+  img->SetBounds({0, 0, 105, 105});
+  return img;
+}
+Timer* Form::CreateTimer(const std::string&) {
+  timers_.push_back(std::make_unique<TimerW>(side_.hwnd, timers_.size() + 1));
+  return timers_.back().get();
+}
+
+TextSize Form::MeasureText(const Font& font, const std::string& text) const {
+  return side_.fonts->Measure(font, text);
+}
+
+bool Form::CanFocus() const {
+  return IsWindowVisible(side_.hwnd) != FALSE && IsWindowEnabled(side_.hwnd) != FALSE;
+}
+
+void Form::SetFocus(Control& control) {
+  ::SetFocus(CoreOfControl(control).hwnd);
+}
+
+void Form::PreviewKey(int key) {
+  const ShiftState shift = KeyShift();
+  if (on_key_down) on_key_down(key, shift);
+  if (key == VK_TAB && !shift.ctrl && !shift.alt) {
+    MoveFocus(shift.shift ? -1 : 1);
+  } else if (key == VK_RETURN) {
+    // Enter presses the default button.
+    for (auto& c : side_.controls) {
+      Core& core = CoreOfControl(*c);
+      if (core.kind == ControlKind::kButton && core.is_default && core.visible &&
+          IsWindowEnabled(core.hwnd) && c->on_click) {
+        c->on_click(*c);
+        break;
+      }
+    }
+  }
+}
+
+// Tab moves the focus to the next control with a tab stop in creation order (Shift+Tab: the
+// previous one), as the toolkit's tab order does.
+void Form::MoveFocus(int direction) {
+  std::vector<HWND> order;
+  for (auto& c : side_.controls) {
+    Core& core = CoreOfControl(*c);
+    if (core.tab_stop && IsWindowVisible(core.hwnd) && IsWindowEnabled(core.hwnd))
+      order.push_back(core.hwnd);
+  }
+  if (order.empty()) return;
+  HWND focus = GetFocus();
+  auto it = std::find(order.begin(), order.end(), focus);
+  std::ptrdiff_t i = it == order.end() ? (direction > 0 ? -1 : 0) : it - order.begin();
+  const auto n = static_cast<std::ptrdiff_t>(order.size());
+  ::SetFocus(order[static_cast<std::size_t>(((i + direction) % n + n) % n)]);
+}
+
+void Form::OnTimer(UINT_PTR id) {
+  for (auto& t : timers_)
+    if (t->id() == id && t->Enabled() && t->on_timer) t->on_timer();
+}
+
+void Form::PresentImages() {
+  for (auto& c : side_.controls) {
+    Core& core = CoreOfControl(*c);
+    if (core.kind == ControlKind::kImage) PresentImage(core);
+  }
+}
+
+}  // namespace platform::win32
