@@ -15,7 +15,6 @@
 #include "fades/fade.h"
 #include "fades/sheet.h"
 #include "platform/headless/headless.h"
-#include "screensaver/form_schwarz.h"
 #include "settings/form_einstellungen.h"
 #include "support/program_files.h"
 
@@ -62,8 +61,6 @@ class SettingsWindow : public ::testing::Test {
     app_.SetUserConfigFolder((dir_ / "config").string());
     app_.SetSheetPath(SheetFile().string());
     support::SetProgramFiles(program_, (dir_ / "config").string());
-    screensaver::PreviewFade = 0;
-    screensaver::ExitRequested = false;
   }
   void TearDown() override {
     ee_.reset();
