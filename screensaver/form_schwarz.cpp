@@ -1,6 +1,8 @@
 #include "screensaver/form_schwarz.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fades/fade.h"
@@ -11,11 +13,6 @@
 #include "support/process_random.h"
 
 namespace screensaver {
-
-int PreviewFade = 0;
-bool ExitRequested = false;
-int LastMouseX = -1;
-int LastMouseY = -1;
 
 namespace {
 
@@ -40,24 +37,118 @@ int ChooseFade(const std::string& enabled) {
 }  // namespace
 
 struct Tss::Impl {
+  Tss& ss;
   platform::Application& app;
   std::unique_ptr<platform::Window> window;
   platform::Image* image = nullptr;
   platform::Label* seconds = nullptr;
   Report report;
+  // Run values of the current FormCreate.
+  store::Settings settings;
+  int W = 0;
+  int H = 0;
 
-  explicit Impl(platform::Application& a) : app(a) {}
+  Impl(Tss& s, platform::Application& a) : ss(s), app(a) {}
 
-  // Waits up to timeout_ms (negative: without limit) for the next message, unless the run
-  // is to end anyway; the caller then lets the messages run.
-  void Wait(int timeout_ms) {
-    if (!ExitRequested && !app.Terminated()) app.WaitMessage(timeout_ms);
+  // Input asked the run to end, or the application is terminating: every loop of the run
+  // ends on this.
+  bool Interrupted() const { return ss.ExitRequested || app.Terminated(); }
+
+  // Lets messages run again and again, sleeping in the message wait in between, until done()
+  // holds or limit_ms have passed since the call (negative: no limit).
+  template <class Done>
+  void LetMessagesRunUntil(Done done, int limit_ms) {
+    const double t = limit_ms >= 0 ? app.Now() : 0.0;
+    for (;;) {
+      app.ProcessMessages();
+      if (done()) return;
+      int timeout_ms = -1;
+      if (limit_ms >= 0) {
+        const std::int64_t elapsed = support::ElapsedMs(t, app.Now());
+        if (elapsed >= limit_ms) return;
+        timeout_ms = static_cast<int>(limit_ms - elapsed);
+      }
+      app.WaitMessage(timeout_ms);
+    }
   }
 
+  // The fade of this run (the request, or a random choice among the enabled fades), turbo
+  // mode and the fade colour (black, or a random tint), with their log lines.
+  void ChooseFadeAndColour() {
+    Report& r = report;
+    if (ss.PreviewFade != 0) {
+      r.fade = std::abs(ss.PreviewFade);
+      r.turbo = ss.PreviewFade < 0;
+    } else {
+      r.fade = ChooseFade(settings.enabled_fades);
+    }
+    r.fade_colour = settings.tint ? store::PickTintColour(0) : 0;
+    support::LogLine(r.turbo ? "Prog ist in Turbo-Modus" : "Prog ist nicht in Turbo-Modus");
+    support::LogLine("Tunkel=" + std::to_string(r.fade));
+  }
+
+  // The screen into the picture; any failure leaves the picture empty and the run goes on.
+  void CopyScreen() {
+    try {
+      // Straight into the picture: a failed copy leaves it as it is, empty.
+      if (app.CopyScreen(image->Picture())) image->Canvas().MarkAllDirty();
+    } catch (...) {
+      // No screen copy: the fade runs over the empty picture.
+    }
+  }
+
+  // The window up to the shown screen copy: settings, fade and colour, window and picture
+  // over the whole screen, the screen copy, the canvas's colours, the count-down label's
+  // place.
+  void ShowScreenCopy() {
+    W = app.ScreenWidth();
+    H = app.ScreenHeight();
+    app.HideFromTaskBar();
+    settings = store::ReadSettings();
+    ChooseFadeAndColour();
+
+    window->SetDoubleBuffered(true);
+    window->SetBounds({0, 0, W, H});
+    image->SetBounds({0, 0, W, H});
+    image->SetPictureSize(W, H);
+    CopyScreen();
+    canvas::BitmapCanvas& canvas = image->Canvas();
+    canvas.SetBrushColour(report.fade_colour);
+    canvas.SetPenColour(canvas.brush().colour);
+
+    // Right-justified and sized to its text, the label keeps this right edge and top
+    // whatever number it shows.
+    seconds->SetText("");
+    const platform::TextSize ts = window->MeasureText(seconds->GetFont(), "99");
+    seconds->SetBounds({W - ts.width - 10, H - ts.height - 5, ts.width, ts.height});
+
+    window->Show();
+    app.ProcessMessages();
+  }
+
+  // The count-down label: the whole seconds left of the normal-pace length, shown only while
+  // they are not negative (the text is set while hidden too).
+  void ShowCountDown(double start) {
+    const std::int64_t remaining = report.D - support::ElapsedSeconds(start, app.Now());
+    seconds->SetVisible(settings.count_down && remaining >= 0);
+    seconds->SetText(std::to_string(remaining));
+  }
+
+  // The test pattern (fade 99), for every step: one rectangle in the fade colour, shown at
+  // once, then 2 seconds of sleep; input is noticed only between steps.
   void TestPattern() {
     image->Canvas().Rectangle({100, 140, 800, 700});
     image->Repaint();
     app.Sleep(2000);
+  }
+
+  // Draws step k: fades 1 to 23 their own step, 99 the test pattern, any other number nothing.
+  void DrawStep(const fades::Run& run, int k) {
+    if (report.fade >= 1 && report.fade <= fades::kFadeCount) {
+      fades::Step(run, k, image->Canvas());
+    } else if (report.fade == fades::kTestPattern) {
+      TestPattern();
+    }
   }
 
   // Covers what the last step may have left of the picture, in the fade colour, leaving the
@@ -70,9 +161,108 @@ struct Tss::Impl {
     c.SetBrushColour(brush.colour);
     if (brush.clear) c.SetBrushClear();
   }
+
+  // The step-count set-up and the step loop: step k is drawn no earlier than k x pace after
+  // the start, every step once and in order; behind schedule, the next steps follow without
+  // waiting. While a step is not due the loop sleeps in the message wait until it is, or
+  // until the count-down's next second, so it uses a processor only to draw.
+  void StepLoop() {
+    Report& r = report;
+    // Fades 8 and 9 draw their random numbers here, after the fade choice and the tint.
+    const fades::Run run =
+        fades::SetUp(r.fade, W, H, [](int n) { return support::ProcessRandom().Below(n); });
+    r.N = run.N;
+    r.D = r.N * kNormalPaceMs / 1000;
+    const int pace = r.turbo ? kTurboPaceMs : kNormalPaceMs;
+
+    support::LogOpen("Tunkel-Anfang");
+    ss.ExitRequested = false;
+    int k = 0;
+    const double start = app.Now();
+    while (!ss.ExitRequested && k < r.N && !app.Terminated()) {
+      try {
+        app.BringToFront();
+      } catch (...) {
+      }
+      ShowCountDown(start);
+      app.ProcessMessages();
+      const std::int64_t elapsed = support::ElapsedMs(start, app.Now());
+      const std::int64_t due = static_cast<std::int64_t>(k) * pace;
+      if (due > elapsed) {
+        const std::int64_t next_second = 1000 - elapsed % 1000;
+        if (!Interrupted()) app.WaitMessage(static_cast<int>(std::min(due - elapsed, next_second)));
+        continue;
+      }
+      if (k % 50 == 0) {
+        support::LogLine("Prog ist in Schwarz-Schleife, Schritt=" + std::to_string(k) + "/" +
+                         std::to_string(r.N));
+      }
+      DrawStep(run, k);
+      app.ProcessMessages();
+      if (ss.on_step_drawn) ss.on_step_drawn(k);
+      ++k;
+    }
+    r.steps_drawn = k;
+    // A finished fade leaves nothing of the picture, whatever strips its formulas left.
+    if (k == r.N && r.fade >= 1 && r.fade <= fades::kFadeCount) FillWithFadeColour();
+    support::LogClose("Tunkel-Ende");
+  }
+
+  // Darkening of a tinted screen: it stays as the fade left it for about 2 seconds, then
+  // darkens to black in 50 fills about 100 ms apart.
+  void Darkening() {
+    canvas::BitmapCanvas& canvas = image->Canvas();
+    for (int i = 1; settings.tint && i <= 70 && !Interrupted(); ++i) {
+      if (i > 20) {
+        const int j = i - 20;
+        const canvas::Colour c = support::MixColours(0, report.fade_colour, j * 0.02);
+        canvas.SetBrushColour(c);
+        canvas.SetPenColour(canvas.brush().colour);
+        canvas.FillRect({0, 0, image->Picture().Width(), image->Picture().Height()});
+      }
+      app.ProcessMessages();
+      app.Sleep(100);
+    }
+  }
+
+  // Monitor power-off after a finished fade: one fill with the current brush (a clear brush
+  // paints nothing), then the low-power command every 10 seconds, at most 60 times.
+  void MonitorPowerOff() {
+    image->Canvas().FillRect({0, 0, W, H});
+    app.ProcessMessages();
+    for (int n = 0; n < 60 && !Interrupted(); ++n) {
+      LetMessagesRunUntil([this] { return Interrupted(); }, 10000);
+      if (!Interrupted()) app.MonitorLowPower();
+    }
+  }
+
+  // Waiting for input; a termination from outside ends the wait too.
+  void WaitForInput() {
+    LetMessagesRunUntil([this] { return Interrupted(); }, -1);
+  }
+
+  // The end of a real run: the application terminates, and messages run until it reports
+  // so, for at most 30 seconds.
+  void EndRealRun() {
+    app.Terminate();
+    LetMessagesRunUntil([this] { return app.Terminated(); }, 30000);
+  }
+
+  // The end stage, after the step loop's closing log line: the count-down hidden, the
+  // darkening, the monitor power-off, the wait for input, the end of a real run.
+  void EndStage() {
+    seconds->SetVisible(false);
+    Darkening();
+    support::LogOpen("Bildschirm-Abschaltung");
+    if (settings.monitor_off && report.steps_drawn == report.N) MonitorPowerOff();
+    support::LogClose("Bildschirm-Abschaltung");
+    WaitForInput();
+    if (ss.PreviewFade == 0) EndRealRun();
+  }
 };
 
-Tss::Tss(platform::Application& app) : impl_(std::make_unique<Impl>(app)) {
+Tss::Tss(platform::Application& app, int preview_fade)
+    : PreviewFade(preview_fade), impl_(std::make_unique<Impl>(*this, app)) {
   Impl& m = *impl_;
   m.window = app.CreateWindow(platform::WindowKind::kScreensaver, "ss");
   m.window->SetCaption("ss");
@@ -113,146 +303,11 @@ void Tss::ImScreenMouseMove(platform::ShiftState, int x, int y) {
 
 void Tss::FormCreate() {
   Impl& m = *impl_;
-  platform::Application& app = m.app;
-  Report& r = m.report;
-  r = Report{};
-
+  m.report = Report{};
   support::LogOpen("ss.Create");
-  const int W = app.ScreenWidth();
-  const int H = app.ScreenHeight();
-  app.HideFromTaskBar();
-  const store::Settings settings = store::ReadSettings();
-
-  if (PreviewFade != 0) {
-    r.fade = std::abs(PreviewFade);
-    r.turbo = PreviewFade < 0;
-  } else {
-    r.fade = ChooseFade(settings.enabled_fades);
-  }
-  r.fade_colour = settings.tint ? store::PickTintColour(0) : 0;
-  support::LogLine(r.turbo ? "Prog ist in Turbo-Modus" : "Prog ist nicht in Turbo-Modus");
-  support::LogLine("Tunkel=" + std::to_string(r.fade));
-
-  m.window->SetDoubleBuffered(true);
-  m.window->SetBounds({0, 0, W, H});
-  m.image->SetBounds({0, 0, W, H});
-  m.image->SetPictureSize(W, H);
-  try {
-    // Straight into the picture: a failed copy leaves it as it is, empty.
-    if (app.CopyScreen(m.image->Picture())) m.image->Canvas().MarkAllDirty();
-  } catch (...) {
-    // No screen copy: the fade runs over the empty picture.
-  }
-  canvas::BitmapCanvas& canvas = m.image->Canvas();
-  canvas.SetBrushColour(r.fade_colour);
-  canvas.SetPenColour(canvas.brush().colour);
-
-  m.seconds->SetText("");
-  const platform::TextSize ts = m.window->MeasureText(m.seconds->GetFont(), "99");
-  m.seconds->SetBounds({W - ts.width - 10, H - ts.height - 5, ts.width, ts.height});
-
-  m.window->Show();
-  app.ProcessMessages();
-
-  // Step-count set-up; fades 8 and 9 draw their random numbers here, after the choice above.
-  const fades::Run run =
-      fades::SetUp(r.fade, W, H, [](int n) { return support::ProcessRandom().Below(n); });
-  r.N = run.N;
-  r.D = r.N * kNormalPaceMs / 1000;
-  const int pace = r.turbo ? kTurboPaceMs : kNormalPaceMs;
-
-  // The step loop: step k is drawn no earlier than k x pace after the start, every step once
-  // and in order; behind schedule, the next steps follow without waiting. While a step is
-  // not due the loop sleeps in the message wait until it is, or until the count-down's next
-  // second, so it uses a processor only to draw.
-  support::LogOpen("Tunkel-Anfang");
-  ExitRequested = false;
-  int k = 0;
-  const double start = app.Now();
-  while (!ExitRequested && k < r.N && !app.Terminated()) {
-    try {
-      app.BringToFront();
-    } catch (...) {
-    }
-    const std::int64_t remaining = r.D - support::ElapsedSeconds(start, app.Now());
-    m.seconds->SetVisible(settings.count_down && remaining >= 0);
-    m.seconds->SetText(std::to_string(remaining));
-    app.ProcessMessages();
-    const std::int64_t elapsed = support::ElapsedMs(start, app.Now());
-    const std::int64_t due = static_cast<std::int64_t>(k) * pace;
-    if (due > elapsed) {
-      const std::int64_t next_second = 1000 - elapsed % 1000;
-      m.Wait(static_cast<int>(std::min(due - elapsed, next_second)));
-      continue;
-    }
-    if (k % 50 == 0) {
-      support::LogLine("Prog ist in Schwarz-Schleife, Schritt=" + std::to_string(k) + "/" +
-                       std::to_string(r.N));
-    }
-    if (r.fade >= 1 && r.fade <= fades::kFadeCount) {
-      fades::Step(run, k, canvas);
-    } else if (r.fade == fades::kTestPattern) {
-      m.TestPattern();
-    }
-    app.ProcessMessages();
-    if (on_step_drawn) on_step_drawn(k);
-    ++k;
-  }
-  r.steps_drawn = k;
-  // A finished fade leaves nothing of the picture, whatever strips its formulas left.
-  if (k == r.N && r.fade >= 1 && r.fade <= fades::kFadeCount) m.FillWithFadeColour();
-  support::LogClose("Tunkel-Ende");
-
-  // End stage.
-  m.seconds->SetVisible(false);
-  for (int i = 1; settings.tint && i <= 70 && !ExitRequested && !app.Terminated(); ++i) {
-    if (i > 20) {
-      const int j = i - 20;
-      const canvas::Colour c = support::MixColours(0, r.fade_colour, j * 0.02);
-      canvas.SetBrushColour(c);
-      canvas.SetPenColour(canvas.brush().colour);
-      canvas.FillRect({0, 0, m.image->Picture().Width(), m.image->Picture().Height()});
-    }
-    app.ProcessMessages();
-    app.Sleep(100);
-  }
-
-  support::LogOpen("Bildschirm-Abschaltung");
-  if (settings.monitor_off && k == r.N) {
-    canvas.FillRect({0, 0, W, H});
-    app.ProcessMessages();
-    for (int n = 0; n < 60 && !ExitRequested && !app.Terminated(); ++n) {
-      const double t = app.Now();
-      for (;;) {
-        app.ProcessMessages();
-        if (ExitRequested || app.Terminated()) break;
-        const std::int64_t elapsed = support::ElapsedMs(t, app.Now());
-        if (elapsed >= 10000) break;
-        m.Wait(static_cast<int>(10000 - elapsed));
-      }
-      if (!ExitRequested && !app.Terminated()) app.MonitorLowPower();
-    }
-  }
-  support::LogClose("Bildschirm-Abschaltung");
-
-  // Wait for input; a termination from outside ends the wait too.
-  for (;;) {
-    app.ProcessMessages();
-    if (ExitRequested || app.Terminated()) break;
-    m.Wait(-1);
-  }
-
-  if (PreviewFade == 0) {
-    app.Terminate();
-    const double t = app.Now();
-    for (;;) {
-      app.ProcessMessages();
-      if (app.Terminated()) break;
-      const std::int64_t elapsed = support::ElapsedMs(t, app.Now());
-      if (elapsed >= 30000) break;
-      app.WaitMessage(static_cast<int>(30000 - elapsed));
-    }
-  }
+  m.ShowScreenCopy();
+  m.StepLoop();
+  m.EndStage();
   support::LogClose("ss.Create");
 }
 

@@ -10,21 +10,18 @@
 
 namespace screensaver {
 
-// Program-wide hand-over and input state (they live for the whole process).
-extern int PreviewFade;     // 0: real run; n > 0: preview of fade n; n < 0: turbo preview of -n
-extern bool ExitRequested;  // set by any key press or mouse movement in the window
-extern int LastMouseX;      // last mouse position the window saw; -1 before the first
-extern int LastMouseY;
-
 class Tss {
  public:
-  // Creates the window "ss" and its controls; nothing is shown yet.
-  explicit Tss(platform::Application& app);
+  // Creates the window "ss" and its controls; nothing is shown yet. preview_fade is what the
+  // creator asks for: 0 a real run; n > 0 a preview of fade n; n < 0 a turbo preview of -n.
+  Tss(platform::Application& app, int preview_fade);
   ~Tss();
   Tss(const Tss&) = delete;
   Tss& operator=(const Tss&) = delete;
 
-  // The whole run: screen copy, fade, end stage. Returns when the run is over.
+  // The whole run: the screen copy shown, the step loop, the end stage (darkening, monitor
+  // power-off, waiting for input, and for a real run the application's end). Returns when
+  // the run is over.
   void FormCreate();
 
   platform::Window& window();
@@ -33,6 +30,16 @@ class Tss {
   // to end (ExitRequested); they stop nothing themselves.
   void FormKeyDown(int key, platform::ShiftState shift);
   void ImScreenMouseMove(platform::ShiftState shift, int x, int y);
+
+  // The request this window was created with (see the constructor).
+  const int PreviewFade;
+  // Set by any key press or mouse movement; cleared just before the first fade step, so what
+  // arrives while the window is being shown does not end the run.
+  bool ExitRequested = false;
+  // The last mouse position the window saw, -1 before the first. Whoever runs several
+  // windows in one process hands them on, so that a later run compares against them.
+  int LastMouseX = -1;
+  int LastMouseY = -1;
 
   // What the last FormCreate ran: for the caller and for tests.
   struct Report {

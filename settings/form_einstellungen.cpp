@@ -79,6 +79,10 @@ struct Tee::Impl {
 
   int frame_counter = 0;
   bool unlock = false;  // the first unlock key was the last key pressed with Ctrl+Alt+Shift
+  // The last mouse position a preview saw (-1 before the first): the next preview starts from
+  // it, so that preview's first mouse move already ends it when it lands elsewhere.
+  int preview_mouse_x = -1;
+  int preview_mouse_y = -1;
 
   explicit Impl(platform::Application& a) : app(a) {}
 
@@ -201,10 +205,11 @@ void Tee::FormCreate() {
   Impl& m = *impl_;
   platform::Window& w = *m.window;
 
-  // 1.
+  // 1. Run log: the creation's own level.
   support::LogOpen("ee.Create");
 
-  // 2. Above the client area: never seen, but visible and able to take the focus.
+  // 2. The dummy panel above the client area (never seen, but visible and able to take the
+  // focus), and the question label.
   Place(*m.PaDummi, 0, -100, 100, 15);
   MoveKeepWidth(*m.LaFrage, 20, 10, 15);
 
@@ -263,12 +268,12 @@ void Tee::FormCreate() {
   MoveKeepWidth(*m.CheBunt, M, Y + 25, 15);
   MoveKeepWidth(*m.CheCountdown, M, Y + 50, 15);
 
-  // 7.
+  // 7. The info label at the right end of the options, the maker button to its left.
   Place(*m.LaInfo, M + G - 140, m.CheBildschirmAus->GetBounds().top, 140, 60);
   const platform::Bounds li = m.LaInfo->GetBounds();
   Place(*m.BuCopy, li.left - 155, li.top + 15, 130, 25);
 
-  // 8.
+  // 8. The rule under the options, the client width, OK centred below it, the client height.
   const platform::Bounds cd = m.CheCountdown->GetBounds();
   const int Y2 = cd.top + cd.height + 10;
   Place(*m.BeSchalter, M, Y2, G, 2);
@@ -336,15 +341,15 @@ void Tee::FormCreate() {
   m.CheBunt->SetChecked(s.tint);
   m.CheTurboModus->SetChecked(s.turbo_preview);
 
-  // 11.
+  // 11. With the run log on, the tools panel shows from the start.
   if (support::RunLogOn()) m.PaGeheim->SetVisible(true);
 
-  // 12.
+  // 12. Double buffering, and the animation from its clearing frame on.
   w.SetDoubleBuffered(true);
   m.frame_counter = 0;
   m.TimerAnimation->SetEnabled(true);
 
-  // 13.
+  // 13. Run log: the creation's level closes.
   support::LogClose("ee.Create");
 }
 
@@ -419,11 +424,15 @@ void Tee::PaDummiMouseUp(platform::Control& sender, platform::MouseButton button
   sender.Repaint();
   // The preview reads the options from the settings file.
   m.WriteCurrentSettings();
-  screensaver::PreviewFade = m.CheTurboModus->Checked() ? -n : n;
+  const int preview_fade = m.CheTurboModus->Checked() ? -n : n;
   support::LogOpen("S-Form soll angezeigt werden");
   {
-    screensaver::Tss ss(m.app);
+    screensaver::Tss ss(m.app, preview_fade);
+    ss.LastMouseX = m.preview_mouse_x;
+    ss.LastMouseY = m.preview_mouse_y;
     ss.FormCreate();
+    m.preview_mouse_x = ss.LastMouseX;
+    m.preview_mouse_y = ss.LastMouseY;
   }
   support::LogClose("S-Form ist beendet worden");
   support::LogClose("MouseUp");

@@ -42,8 +42,7 @@ int RunEntry(platform::Application& app, const std::vector<std::string>& args) {
 
   const std::string mode = Upper(Parameter());
   if (mode == "/S") {
-    screensaver::PreviewFade = 0;
-    screensaver::Tss ss(app);
+    screensaver::Tss ss(app, 0);  // a real run
     ss.FormCreate();
     app.Run();
   } else if (mode != "/P") {

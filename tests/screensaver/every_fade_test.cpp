@@ -30,8 +30,7 @@ TEST_F(RunTest, EveryFadeRunsToItsEndStage) {
     support::StartRunLog(*app, "", true);
     std::int64_t end_of_steps = -1;
     ss.reset();
-    screensaver::PreviewFade = fade;
-    ss = std::make_unique<screensaver::Tss>(*app);
+    ss = std::make_unique<screensaver::Tss>(*app, fade);
     std::int64_t idle_at_start = 0;
     ss->on_step_drawn = [&](int k) {
       if (k == 0) idle_at_start = app->IdlePasses();

@@ -1,5 +1,5 @@
-// A screensaver run on the headless backend: a settings file in a temp folder, the
-// program-wide state reset, and what each step left observed.
+// A screensaver run on the headless backend: a settings file in a temp folder, a fresh
+// backend per run, and what each step left observed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,15 +31,12 @@ class RunTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(1024, 768); }
 
-  // A fresh backend (and fresh program-wide state) of that screen size.
+  // A fresh backend of that screen size.
   void Reset(int w, int h) {
     ss.reset();
     app = std::make_unique<platform::headless::HeadlessApp>(w, h);
     app->SetProgramFile(dir / "tunkel.scr");
     support::SetProgramFiles(app->ProgramFile(), app->UserConfigFolder());
-    screensaver::PreviewFade = 0;
-    screensaver::ExitRequested = false;
-    screensaver::LastMouseX = screensaver::LastMouseY = -1;
     steps.clear();
   }
 
@@ -49,14 +46,17 @@ class RunTest : public ::testing::Test {
     store::WriteSettings(flags, monitor_off, count_down, tint, false);
   }
 
-  // Runs FormCreate once; preview = PreviewFade (0: a real run).
-  void Run(int preview) {
-    screensaver::PreviewFade = preview;
-    ss = std::make_unique<screensaver::Tss>(*app);
+  // Creates the window for preview = PreviewFade (0: a real run), watching every step.
+  void Create(int preview) {
+    ss = std::make_unique<screensaver::Tss>(*app, preview);
     ss->on_step_drawn = [this](int k) {
       auto* label = app->Get<platform::Label>("LaSekunden");
       steps.push_back({k, app->NowMs(), label->IsVisible(), label->Text(), label->GetBounds()});
     };
+  }
+  // Creates the window and runs FormCreate once.
+  void Run(int preview) {
+    Create(preview);
     ss->FormCreate();
   }
 

@@ -213,7 +213,7 @@ TEST_F(RunTest, InputThatEndsTheRun) {
     app->MouseMoveAt(730, 11, 10, target);
     Run(1);
     EXPECT_EQ(Report().steps_drawn, 7) << target;  // steps 0 .. 6 were due by 720 ms
-    EXPECT_EQ(screensaver::LastMouseX, 11);
+    EXPECT_EQ(ss->LastMouseX, 11);
   }
   struct Key {
     int key;
@@ -236,11 +236,12 @@ TEST_F(RunTest, InputThatEndsTheRun) {
 }
 
 TEST_F(RunTest, InputWhileTheWindowShowsDoesNotEndTheRun) {
-  screensaver::LastMouseX = screensaver::LastMouseY = 1;  // left by an earlier preview
-  screensaver::ExitRequested = true;
+  Create(1);
+  ss->LastMouseX = ss->LastMouseY = 1;  // left by an earlier preview
+  ss->ExitRequested = true;
   app->MouseMoveAt(0, 200, 300);  // the move the system sends when the window appears
   app->KeyAt(60000, 'A');
-  Run(1);
+  ss->FormCreate();
   EXPECT_EQ(Report().steps_drawn, 385);
 }
 

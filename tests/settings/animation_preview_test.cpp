@@ -113,11 +113,11 @@ TEST_F(SettingsWindow, OnlyTheLeftButtonPressesAThumbnail) {
     pressed.left += 2;
     pressed.top += 2;
     EXPECT_EQ(app_.Find("ImBild5")->GetBounds(), pressed);
+    EXPECT_EQ(app_.FindWindow("ss"), nullptr);  // no preview started
     app_.Terminate();
   });
   app_.Run();
   EXPECT_EQ(app_.FindWindow("ss"), nullptr);
-  EXPECT_EQ(screensaver::PreviewFade, 0);
   EXPECT_FALSE(fs::exists(SettingsFile()));
 }
 
@@ -132,7 +132,6 @@ TEST_F(SettingsWindow, ReleasingTheLeftButtonPreviewsThatThumbnailsFade) {
                               PreviewCase{13, true}}) {
     SCOPED_TRACE(c.fade);
     HeadlessApp app;
-    screensaver::PreviewFade = 0;
     // The screensaver's own log lines tell which fade it ran.
     { std::ofstream(support::RunLogFile(), std::ios::binary) << ""; }
     support::StartRunLog(app, "", true);
@@ -149,7 +148,12 @@ TEST_F(SettingsWindow, ReleasingTheLeftButtonPreviewsThatThumbnailsFade) {
     app.At(400, [&] {
       during = true;
       EXPECT_NE(app.FindWindow("ss"), nullptr);
-      EXPECT_EQ(screensaver::PreviewFade, c.turbo ? -c.fade : c.fade);
+      // The window that runs now is the preview of that fade, in turbo when ticked.
+      const std::string log = ReadFile(support::RunLogFile());
+      EXPECT_NE(log.find("|Tunkel=" + std::to_string(c.fade) + "\r\n"), std::string::npos) << log;
+      EXPECT_NE(
+          log.find(c.turbo ? "|Prog ist in Turbo-Modus\r\n" : "|Prog ist nicht in Turbo-Modus\r\n"),
+          std::string::npos);
       EXPECT_FALSE(app.FindTimer("TimerAnimation")->Enabled());
       EXPECT_EQ(app.Find(name)->GetBounds(), start);
       // The preview sees the boxes as they stand now.
@@ -162,16 +166,10 @@ TEST_F(SettingsWindow, ReleasingTheLeftButtonPreviewsThatThumbnailsFade) {
     app.KeyAt(100000, platform::key::kEscape);
     app.Run();
     support::EndRunLog();
-    const std::string log = ReadFile(support::RunLogFile());
-    EXPECT_NE(log.find("|Tunkel=" + std::to_string(c.fade) + "\r\n"), std::string::npos) << log;
-    EXPECT_NE(
-        log.find(c.turbo ? "|Prog ist in Turbo-Modus\r\n" : "|Prog ist nicht in Turbo-Modus\r\n"),
-        std::string::npos);
     EXPECT_TRUE(during);
     EXPECT_EQ(app.FindWindow("ss"), nullptr);
     EXPECT_TRUE(app.FindTimer("TimerAnimation")->Enabled());
     EXPECT_EQ(app.Find(name)->GetBounds(), start);
-    EXPECT_EQ(screensaver::PreviewFade, c.turbo ? -c.fade : c.fade);
     // Escape writes nothing, so the file still holds what the preview wrote.
     const std::string line = ReadFile(SettingsFile());
     ASSERT_GE(line.size(), 37u);
@@ -199,6 +197,26 @@ TEST_F(SettingsWindow, TimerResumesFromTheFrameWhereThePreviewStoppedIt) {
   Tick();
   EXPECT_EQ(ee_->FrameCounter(), 8);
   EXPECT_EQ(ee_->Thumbnail(9)->Picture(), ReferenceThumbnail(9, 7));
+}
+
+// One mouse memory for the whole process: the first move a second preview sees already ends
+// it when it lands away from where the first preview left the mouse.
+TEST_F(SettingsWindow, ASecondPreviewComparesWithTheMouseTheFirstOneSaw) {
+  Open();
+  app_.MouseDownAt(100, "ImBild5", MouseButton::kLeft);
+  app_.MouseUpAt(110, "ImBild5", MouseButton::kLeft);
+  app_.MouseMoveAt(500, 10, 10);  // the first move in the process: the preview goes on
+  app_.MouseMoveAt(600, 20, 20);  // ends the first preview
+  app_.At(700, [&] { EXPECT_EQ(app_.FindWindow("ss"), nullptr); });
+  app_.MouseDownAt(1000, "ImBild5", MouseButton::kLeft);
+  app_.MouseUpAt(1010, "ImBild5", MouseButton::kLeft);
+  app_.MouseMoveAt(1500, 30, 30);
+  app_.At(2000, [&] {
+    EXPECT_EQ(app_.FindWindow("ss"), nullptr);
+    app_.Terminate();
+  });
+  app_.Run();
+  EXPECT_TRUE(app_.CallsOf("input_dropped").empty());
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "canvas/canvas.h"
 #include "fades/fade.h"
 #include "fades/sheet.h"
 #include "platform/headless/headless.h"
-#include "screensaver/form_schwarz.h"
 #include "settings/form_einstellungen.h"
 #include "support/program_files.h"
 
@@ -53,8 +53,10 @@ class SettingsWindow : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    dir_ =
-        fs::temp_directory_path() / ("tunkel_settings_" + name + "_" + std::to_string(counter++));
+    // A random part as well: the same test may run in other builds at the same time.
+    std::random_device rd;
+    dir_ = fs::temp_directory_path() / ("tunkel_settings_" + name + "_" + std::to_string(rd()) +
+                                        "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     program_ = (dir_ / "tunkel.scr").string();
@@ -62,8 +64,6 @@ class SettingsWindow : public ::testing::Test {
     app_.SetUserConfigFolder((dir_ / "config").string());
     app_.SetSheetPath(SheetFile().string());
     support::SetProgramFiles(program_, (dir_ / "config").string());
-    screensaver::PreviewFade = 0;
-    screensaver::ExitRequested = false;
   }
   void TearDown() override {
     ee_.reset();

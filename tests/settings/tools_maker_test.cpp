@@ -214,6 +214,11 @@ TEST_F(SettingsWindow, SessionThroughTheProgramEntry) {
   app_.ClickAt(300, "CheBildschirmAus");
   app_.MouseDownAt(400, "ImBild7", MouseButton::kLeft);
   app_.MouseUpAt(410, "ImBild7", MouseButton::kLeft);
+  // Fade 7 is the one fade that lasts 77 s at normal pace on 1024 x 768.
+  app_.At(700, [&] {
+    EXPECT_NE(app_.FindWindow("ss"), nullptr);
+    EXPECT_EQ(app_.Get<platform::Label>("LaSekunden")->Text(), "77");
+  });
   app_.KeyAt(1000, platform::key::kSpace);  // ends the preview
   app_.KeyAt(2000, 'T', ShiftState{.shift = true, .ctrl = true, .alt = true});
   app_.KeyAt(2100, 'K', ShiftState{.shift = true, .ctrl = true, .alt = true});
@@ -221,7 +226,6 @@ TEST_F(SettingsWindow, SessionThroughTheProgramEntry) {
   app_.ClickAt(20000, "BuOK");
   EXPECT_EQ(shell::RunEntry(app_, {}), 0);
   EXPECT_TRUE(app_.Terminated());
-  EXPECT_EQ(screensaver::PreviewFade, 7);
   EXPECT_EQ(ReadFile(SettingsFile()), "C-111101111111111111111111111111-1100000000\r\n");
   EXPECT_EQ(app_.CallsOf("beep").size(), 1u);
   EXPECT_TRUE(ReadFile(SheetFile()) == AsString(ReferenceSheet(false)));

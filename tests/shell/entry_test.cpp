@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "platform/headless/headless.h"
-#include "screensaver/form_schwarz.h"
 #include "store/subs.h"
 #include "support/process_random.h"
 #include "support/program_files.h"
@@ -38,7 +37,6 @@ class Entry : public ::testing::Test {
   void SetUp() override {
     app.SetProgramFile(dir / "tunkel.scr");
     log = dir / "tunkel.scr_Ablauf.txt";
-    screensaver::LastMouseX = screensaver::LastMouseY = -1;
   }
   TempDir dir;
   HeadlessApp app;
