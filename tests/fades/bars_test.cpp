@@ -22,7 +22,7 @@ TEST(Bars, CutIntoAnOddNumberOfBars) {
   for (const auto& c : cases) {
     Random rng(3);
     const fades::Run run = fades::SetUp(c.fade, c.W, c.H, [&](int n) { return rng.Below(n); });
-    const RunState& s = run.state;
+    const BarCut& s = std::get<BarCut>(run.state);
     EXPECT_EQ(s.count, c.count) << c.fade << " " << c.W << "x" << c.H;
     EXPECT_EQ(s.bar_size, c.bar_size) << c.fade << " " << c.W << "x" << c.H;
     EXPECT_EQ(s.offset, c.offset) << c.fade << " " << c.W << "x" << c.H;
@@ -46,13 +46,14 @@ TEST(Bars, ShuffleUsesTheDrawsInOrder) {
     return draws.at(next++);
   });
   EXPECT_EQ(asked, std::vector<int>(12, 6));
-  EXPECT_EQ(run.state.delays, (std::vector<int>{-250, -150, -200, -50, -300, -100, 0}));
+  EXPECT_EQ(std::get<BarCut>(run.state).delays,
+            (std::vector<int>{-250, -150, -200, -50, -300, -100, 0}));
 
   // A single bar draws nothing from the generator.
   int calls = 0;
   const fades::Run one = fades::SetUp(9, 300, 150, [&](int) { return ++calls, 0; });
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(one.state.delays, std::vector<int>{0});
+  EXPECT_EQ(std::get<BarCut>(one.state).delays, std::vector<int>{0});
   EXPECT_EQ(one.N, 151);
 }
 
@@ -61,8 +62,8 @@ TEST(Bars, SameSeedSameRun) {
   const fades::Run ra = fades::SetUp(8, 1920, 1080, [&](int n) { return a.Below(n); });
   const fades::Run rb = fades::SetUp(8, 1920, 1080, [&](int n) { return b.Below(n); });
   const fades::Run rc = fades::SetUp(8, 1920, 1080, [&](int n) { return c.Below(n); });
-  EXPECT_EQ(ra.state.delays, rb.state.delays);
-  EXPECT_NE(ra.state.delays, rc.state.delays);
+  EXPECT_EQ(std::get<BarCut>(ra.state).delays, std::get<BarCut>(rb.state).delays);
+  EXPECT_NE(std::get<BarCut>(ra.state).delays, std::get<BarCut>(rc.state).delays);
 }
 
 TEST(Bars, EveryBarMarksItsBorderRowFromStepZero) {
@@ -81,7 +82,7 @@ TEST(Bars, EveryBarMarksItsBorderRowFromStepZero) {
 TEST(Bars, MostDelayedBarSpansTheAreaAtTheLastStep) {
   Random rng(5);
   const fades::Run run = fades::SetUp(8, 1024, 768, [&](int n) { return rng.Below(n); });
-  const auto& d = run.state.delays;
+  const auto& d = std::get<BarCut>(run.state).delays;
   const int i = static_cast<int>(std::find(d.begin(), d.end(), -300) - d.begin()) + 1;
   const int x1 = -2 + (i - 1) * 147, x2 = x1 + 147;
   const auto ops = testing::StepOps(8, 1024, 768, 534, 5);

@@ -24,14 +24,15 @@ TEST(FourRooms, SetUpKeepsRoomsAndWallsThatFillTheArea) {
   for (const Case& c : cases) {
     const fades::Run run = shapes::SetUpFade(23, c.W, c.H);
     EXPECT_EQ(run.N, c.N) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.hx, c.hx) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.cw, c.cw) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.hy, c.hy) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.ch, c.ch) << c.W << "x" << c.H;
+    EXPECT_EQ(std::get<FloorPlan>(run.state).hx, c.hx) << c.W << "x" << c.H;
+    EXPECT_EQ(std::get<FloorPlan>(run.state).cw, c.cw) << c.W << "x" << c.H;
+    EXPECT_EQ(std::get<FloorPlan>(run.state).hy, c.hy) << c.W << "x" << c.H;
+    EXPECT_EQ(std::get<FloorPlan>(run.state).ch, c.ch) << c.W << "x" << c.H;
   }
   for (int W = 120; W < 2000; W += 37) {
     const fades::Run run = shapes::SetUpFade(23, W, W);
-    EXPECT_EQ(3 * run.state.cw + 2 * run.state.hx, W) << W;
+    EXPECT_EQ(3 * std::get<FloorPlan>(run.state).cw + 2 * std::get<FloorPlan>(run.state).hx, W)
+        << W;
   }
 }
 
