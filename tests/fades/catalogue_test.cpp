@@ -38,8 +38,11 @@ TEST(Catalogue, GridCellsByPositionOnly) {
     if (cell <= 23) seen.push_back(GridFade(cell));
   }
   EXPECT_EQ(GridFade(0), 0);
+  // Every fade of the catalogue exactly once.
   std::sort(seen.begin(), seen.end());
-  for (int n = 1; n <= 23; ++n) EXPECT_EQ(seen[n - 1], n);  // every fade exactly once
+  std::vector<int> numbers;
+  for (const CatalogueRow& row : Catalogue()) numbers.push_back(row.number);
+  EXPECT_EQ(seen, numbers);
 }
 
 // Numbers outside the catalogue: one step that draws nothing, the test pattern 2001 (its
