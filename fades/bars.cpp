@@ -3,6 +3,7 @@
 // apart (the last bar at once, the others in a shuffled order); the thumbnails show all bars
 // growing together. Fade 8 has vertical bars, fade 9 horizontal ones.
 #include <utility>
+#include <variant>
 
 #include "fades/fade_math.h"
 #include "fades/families.h"
@@ -15,46 +16,47 @@ constexpr int kGrowthPerStep = 2;  // ... because every step adds 2 to every len
 
 // Cuts `size` (W for fade 8, H for fade 9) into bars and builds the shuffled delay table.
 // Returns the set-up's last step before the most delayed bar's travel: (C - 1) x 25.
-int CutIntoBars(int size, RunState& state, const RandomBelow& random) {
+int CutIntoBars(int size, FamilyState& state, const RandomBelow& random) {
+  BarCut& cut = state.emplace<BarCut>();
   int count = size / 160;
   if (count % 2 == 0) ++count;
-  state.count = count;
-  state.bar_size = size / count + 1;
-  state.offset = (size - count * state.bar_size) / 2;
+  cut.count = count;
+  cut.bar_size = size / count + 1;
+  cut.offset = (size - count * cut.bar_size) / 2;
 
   // A[C] = 0, A[i] = A[i + 1] - 50: a bar starting at -50 j shows after 25 j steps.
-  state.delays.assign(static_cast<std::size_t>(count), 0);
-  for (int i = count - 1; i >= 1; --i) state.delays[i - 1] = state.delays[i] - kDelayStep;
+  cut.delays.assign(static_cast<std::size_t>(count), 0);
+  for (int i = count - 1; i >= 1; --i) cut.delays[i - 1] = cut.delays[i] - kDelayStep;
 
   // C - 1 swaps among bars 1 .. C - 1 (two draws in this order); bar C keeps 0.
   for (int swap = 0; swap < count - 1; ++swap) {
     const int i1 = random(count - 1) + 1;
     const int i2 = random(count - 1) + 1;
-    std::swap(state.delays[i1 - 1], state.delays[i2 - 1]);
+    std::swap(cut.delays[i1 - 1], cut.delays[i2 - 1]);
   }
   return (count - 1) * 25;
 }
 
 // Length of bar i (1-based) at step k: its table entry grown by 2 at every earlier step.
-int LengthAt(const RunState& state, int i, int k) {
-  return state.delays[static_cast<std::size_t>(i - 1)] + kGrowthPerStep * k;
+int LengthAt(const BarCut& cut, int i, int k) {
+  return cut.delays[static_cast<std::size_t>(i - 1)] + kGrowthPerStep * k;
 }
 
 // --- Fade 8: vertical bars ------------------------------------------------------------------
 
-int VerticalSetUp(const Geometry& g, RunState& state, const RandomBelow& random) {
+int VerticalSetUp(const Geometry& g, FamilyState& state, const RandomBelow& random) {
   return CutIntoBars(g.W, state, random) + g.hh + 1;
 }
 
 // Odd bars stand on the bottom row and reach up L rows; even bars hang from the top row down
 // to row L. A waiting bar (negative L) still marks its border row with the pen.
 void VerticalStep(const Run& run, int k, canvas::Canvas& c) {
-  const RunState& s = run.state;
+  const BarCut& cut = std::get<BarCut>(run.state);
   const int bottom = run.g.H - 1;
-  for (int i = 1; i <= s.count; ++i) {
-    const int x1 = s.offset + (i - 1) * s.bar_size;
-    const int x2 = s.offset + i * s.bar_size;
-    const int L = LengthAt(s, i, k);
+  for (int i = 1; i <= cut.count; ++i) {
+    const int x1 = cut.offset + (i - 1) * cut.bar_size;
+    const int x2 = cut.offset + i * cut.bar_size;
+    const int L = LengthAt(cut, i, k);
     if (i % 2 == 1) {
       c.Polygon({{x1, bottom}, {x1, bottom - L}, {x2, bottom - L}, {x2, bottom}});
     } else {
@@ -77,18 +79,18 @@ void VerticalThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 // --- Fade 9: horizontal bars ----------------------------------------------------------------
 
-int HorizontalSetUp(const Geometry& g, RunState& state, const RandomBelow& random) {
+int HorizontalSetUp(const Geometry& g, FamilyState& state, const RandomBelow& random) {
   return CutIntoBars(g.H, state, random) + g.hw + 1;
 }
 
 // Odd bars grow leftwards from the right column, even bars rightwards from the left column.
 void HorizontalStep(const Run& run, int k, canvas::Canvas& c) {
-  const RunState& s = run.state;
+  const BarCut& cut = std::get<BarCut>(run.state);
   const int right = run.g.W - 1;
-  for (int i = 1; i <= s.count; ++i) {
-    const int y1 = s.offset + (i - 1) * s.bar_size;
-    const int y2 = s.offset + i * s.bar_size;
-    const int L = LengthAt(s, i, k);
+  for (int i = 1; i <= cut.count; ++i) {
+    const int y1 = cut.offset + (i - 1) * cut.bar_size;
+    const int y2 = cut.offset + i * cut.bar_size;
+    const int L = LengthAt(cut, i, k);
     if (i % 2 == 1) {
       c.Polygon({{right, y1}, {right - L, y1}, {right - L, y2}, {right, y2}});
     } else {
@@ -111,7 +113,7 @@ void HorizontalThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade08{VerticalSetUp, VerticalStep, VerticalThumbnail};
-const FadeOps kFade09{HorizontalSetUp, HorizontalStep, HorizontalThumbnail};
+const FadeOps kVerticalBars{VerticalSetUp, VerticalStep, VerticalThumbnail};
+const FadeOps kHorizontalBars{HorizontalSetUp, HorizontalStep, HorizontalThumbnail};
 
 }  // namespace fades

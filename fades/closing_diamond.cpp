@@ -32,7 +32,7 @@ void DrawQuarters(canvas::Canvas& c, const Quad& top_left, int right, int bottom
   }
 }
 
-int DiamondSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int DiamondSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return (g.hw + g.hh) / 2 + 1;
 }
 
@@ -81,7 +81,7 @@ void TopBottomThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade19{DiamondSetUp, SidesStep, SidesThumbnail};
-const FadeOps kFade20{DiamondSetUp, TopBottomStep, TopBottomThumbnail};
+const FadeOps kClosingDiamondSides{DiamondSetUp, SidesStep, SidesThumbnail};
+const FadeOps kClosingDiamondTopBottom{DiamondSetUp, TopBottomStep, TopBottomThumbnail};
 
 }  // namespace fades

@@ -12,7 +12,7 @@ namespace {
 
 // --- Fade 1: closing frame -----------------------------------------------------------------
 
-int FrameSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int FrameSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return (std::min(g.W, g.H) + 1) / 2 + 1;
 }
 
@@ -33,7 +33,7 @@ void FrameThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 // --- Fade 7: closing circle -----------------------------------------------------------------
 
-int CircleSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int CircleSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   const std::int64_t sum = std::int64_t{g.hw} * g.hw + std::int64_t{g.hh} * g.hh;
   return static_cast<int>(IntegerSqrt(sum)) + 2;
 }
@@ -60,7 +60,7 @@ void CircleThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade01{FrameSetUp, FrameStep, FrameThumbnail};
-const FadeOps kFade07{CircleSetUp, CircleStep, CircleThumbnail};
+const FadeOps kClosingFrame{FrameSetUp, FrameStep, FrameThumbnail};
+const FadeOps kClosingCircle{CircleSetUp, CircleStep, CircleThumbnail};
 
 }  // namespace fades

@@ -46,7 +46,7 @@ void DrawPlaced(canvas::Canvas& c, Corner corner, std::array<Point, n> pts, int 
 
 // --- Fade 18: dark X ----------------------------------------------------------------------
 
-int DarkXSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int DarkXSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return 3 * (g.H < g.W ? g.qh : g.qw) + 1;
 }
 
@@ -134,7 +134,7 @@ void LightX(canvas::Canvas& c, int hw, int hh, int right, int bottom, int a, int
   }
 }
 
-int LightXSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int LightXSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return (g.W > g.H ? g.hw : g.hh) + 1;
 }
 
@@ -158,7 +158,7 @@ void LightXThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade18{DarkXSetUp, DarkXStep, DarkXThumbnail};
-const FadeOps kFade22{LightXSetUp, LightXStep, LightXThumbnail};
+const FadeOps kDarkX{DarkXSetUp, DarkXStep, DarkXThumbnail};
+const FadeOps kLightX{LightXSetUp, LightXStep, LightXThumbnail};
 
 }  // namespace fades

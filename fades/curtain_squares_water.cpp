@@ -7,7 +7,7 @@
 namespace fades {
 namespace {
 
-int HalfWidthSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int HalfWidthSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.hw + 1;
 }
 
@@ -49,7 +49,7 @@ void SquaresThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 // --- Fade 4: water --------------------------------------------------------------------------
 
-int WaterSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int WaterSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.H + 1;
 }
 
@@ -66,8 +66,8 @@ void WaterThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade02{HalfWidthSetUp, CurtainStep, CurtainThumbnail};
-const FadeOps kFade03{HalfWidthSetUp, SquaresStep, SquaresThumbnail};
-const FadeOps kFade04{WaterSetUp, WaterStep, WaterThumbnail};
+const FadeOps kCurtain{HalfWidthSetUp, CurtainStep, CurtainThumbnail};
+const FadeOps kCornerSquares{HalfWidthSetUp, SquaresStep, SquaresThumbnail};
+const FadeOps kWater{WaterSetUp, WaterStep, WaterThumbnail};
 
 }  // namespace fades

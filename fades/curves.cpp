@@ -76,7 +76,7 @@ std::vector<Point> Piece(int A, int B, int K) {
   }
 }
 
-int CurvesSetUp(const Geometry&, RunState&, const RandomBelow&) {
+int CurvesSetUp(const Geometry&, FamilyState&, const RandomBelow&) {
   return kPhases * kPhaseLength + 1;
 }
 
@@ -181,7 +181,7 @@ void EightCurvesThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade16{CurvesSetUp, FourCurvesStep, FourCurvesThumbnail};
-const FadeOps kFade17{CurvesSetUp, EightCurvesStep, EightCurvesThumbnail};
+const FadeOps kFourCurves{CurvesSetUp, FourCurvesStep, FourCurvesThumbnail};
+const FadeOps kEightCurves{CurvesSetUp, EightCurvesStep, EightCurvesThumbnail};
 
 }  // namespace fades

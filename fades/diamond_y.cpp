@@ -11,7 +11,7 @@ namespace {
 
 // --- Fade 6: diamond ------------------------------------------------------------------------
 
-int DiamondSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int DiamondSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.H + 1;
 }
 
@@ -37,7 +37,7 @@ void DiamondThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 // --- Fade 12: Y -----------------------------------------------------------------------------
 
-int YSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int YSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.hw + 1;
 }
 
@@ -66,7 +66,7 @@ void YThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade06{DiamondSetUp, DiamondStep, DiamondThumbnail};
-const FadeOps kFade12{YSetUp, YStep, YThumbnail};
+const FadeOps kDiamond{DiamondSetUp, DiamondStep, DiamondThumbnail};
+const FadeOps kYpsilon{YSetUp, YStep, YThumbnail};
 
 }  // namespace fades

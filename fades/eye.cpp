@@ -18,7 +18,7 @@ int LongHalf(const Geometry& g) {
 }
 
 // trunc(sqrt(2 m m) x 2 / 3): the lids start about one and a half times N from the centre.
-int EyeSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int EyeSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   const std::int64_t m = LongHalf(g);
   const Real corner = std::sqrt(static_cast<Real>(2 * m * m));
   return Truncate(corner * 2 / 3) + 1;
@@ -64,6 +64,6 @@ void EyeThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade21{EyeSetUp, EyeStep, EyeThumbnail};
+const FadeOps kEye{EyeSetUp, EyeStep, EyeThumbnail};
 
 }  // namespace fades

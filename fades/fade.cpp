@@ -1,6 +1,6 @@
 #include "fades/fade.h"
 
-#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "fades/families.h"
@@ -14,13 +14,45 @@ constexpr std::string_view kGridOrder =
     "_02_15_11_12_22_18=09_08_17_16_13_03=19_20_06_01_07_21=10_05_04_14_23";
 static_assert(kGridOrder.size() == 69);
 
-const FadeOps* Ops(int fade) {
-  static const std::array<const FadeOps*, kFadeCount + 1> table = {
-      nullptr,  &kFade01, &kFade02, &kFade03, &kFade04, &kFade05, &kFade06, &kFade07,
-      &kFade08, &kFade09, &kFade10, &kFade11, &kFade12, &kFade13, &kFade14, &kFade15,
-      &kFade16, &kFade17, &kFade18, &kFade19, &kFade20, &kFade21, &kFade22, &kFade23};
+// One row per fade, in number order (checked below, so a number is its row's index + 1).
+constexpr CatalogueRow kCatalogue[] = {
+    {1, "Rahmen", &kClosingFrame},
+    {2, "Vorhang", &kCurtain},
+    {3, "Vierecke", &kCornerSquares},
+    {4, "Wasser", &kWater},
+    {5, "Wischer", &kRightWiper},
+    {6, "Raute", &kDiamond},
+    {7, "Kreis", &kClosingCircle},
+    {8, "Balken", &kVerticalBars},
+    {9, "Balken", &kHorizontalBars},
+    {10, "Wischer", &kBottomWiper},
+    {11, "Dreiecke", &kTriangles},
+    {12, "Ypsilon", &kYpsilon},
+    {13, "Ulkix", &kPinwheel},
+    {14, "Schr\u00e4ge", &kSlant},
+    {15, "Z\u00e4hne", &kTeeth},
+    {16, "4 Kurven", &kFourCurves},
+    {17, "8 Kurven", &kEightCurves},
+    {18, "dunkles Ix", &kDarkX},
+    {19, "Raute", &kClosingDiamondSides},
+    {20, "Raute", &kClosingDiamondTopBottom},
+    {21, "oh, ein Auge", &kEye},
+    {22, "helles Ix", &kLightX},
+    {23, "4-Zimmer-Wohnung", &kFourRooms},
+};
+static_assert(std::size(kCatalogue) == kFadeCount);
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kCatalogue); ++i)
+    if (kCatalogue[i].number != static_cast<int>(i) + 1) return false;
+  return true;
+}());
+
+// Numbers outside the catalogue show this caption.
+constexpr std::string_view kOtherLabel = "Raute";
+
+const CatalogueRow* Find(int fade) {
   if (fade < 1 || fade > kFadeCount) return nullptr;
-  return table[fade];
+  return &kCatalogue[fade - 1];
 }
 
 }  // namespace
@@ -42,8 +74,8 @@ Run SetUp(int fade, int width, int height, const RandomBelow& random) {
   Run run;
   run.fade = fade;
   run.g = Geometry::Of(width, height);
-  if (const FadeOps* ops = Ops(fade)) {
-    run.N = ops->set_up(run.g, run.state, random);
+  if (const CatalogueRow* row = Find(fade)) {
+    run.N = row->ops->set_up(run.g, run.state, random);
   } else if (fade == kTestPattern) {
     run.N = 2001;
   } else {
@@ -53,15 +85,15 @@ Run SetUp(int fade, int width, int height, const RandomBelow& random) {
 }
 
 void Step(const Run& run, int k, canvas::Canvas& c) {
-  if (const FadeOps* ops = Ops(run.fade)) ops->step(run, k, c);
+  if (const CatalogueRow* row = Find(run.fade)) row->ops->step(run, k, c);
 }
 
 void ThumbnailFrame(int n, int f, canvas::Colour colour, canvas::Canvas& c) {
-  const FadeOps* ops = Ops(n);
-  if (!ops) return;
+  const CatalogueRow* row = Find(n);
+  if (!row) return;
   c.SetBrushColour(colour);
   c.SetPenColour(c.brush().colour);
-  ops->thumbnail(f, colour, c);
+  row->ops->thumbnail(f, colour, c);
 }
 
 void ThumbnailClear(canvas::Canvas& c) {
@@ -70,30 +102,13 @@ void ThumbnailClear(canvas::Canvas& c) {
   c.FillRect({0, 0, kThumbnailWidth, kThumbnailHeight});
 }
 
+std::span<const CatalogueRow> Catalogue() {
+  return kCatalogue;
+}
+
 std::string Label(int fade) {
-  switch (fade) {
-    case 1: return "Rahmen";
-    case 2: return "Vorhang";
-    case 3: return "Vierecke";
-    case 4: return "Wasser";
-    case 5: return "Wischer";
-    case 7: return "Kreis";
-    case 8: return "Balken";
-    case 9: return "Balken";
-    case 10: return "Wischer";
-    case 11: return "Dreiecke";
-    case 12: return "Ypsilon";
-    case 13: return "Ulkix";
-    case 14: return "Schr\u00e4ge";
-    case 15: return "Z\u00e4hne";
-    case 16: return "4 Kurven";
-    case 17: return "8 Kurven";
-    case 18: return "dunkles Ix";
-    case 21: return "oh, ein Auge";
-    case 22: return "helles Ix";
-    case 23: return "4-Zimmer-Wohnung";
-    default: return "Raute";
-  }
+  const CatalogueRow* row = Find(fade);
+  return std::string(row ? row->label : kOtherLabel);
 }
 
 int GridFade(int cell) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -25,14 +28,22 @@ struct Geometry {
   static Geometry Thumbnail() { return Of(kThumbnailWidth, kThumbnailHeight); }
 };
 
-// Per-run values that a set-up prepares (fades 8, 9 and 23); empty for the others.
-struct RunState {
-  int count = 0;            // fade 8: column count C; fade 9: row count R
-  int bar_size = 0;         // fade 8: column width; fade 9: row height
-  int offset = 0;           // fade 8: left offset; fade 9: top offset
-  std::vector<int> delays;  // fades 8, 9: the bar delay table after the shuffle
-  int hx = 0, cw = 0, hy = 0, ch = 0;  // fade 23: room width, wall, room height, wall
+// The run values of the families that keep any, each the family's own; every other fade
+// keeps none (std::monostate).
+// Fades 8 and 9 (bars.cpp): `count` bars of `bar_size` pixels from `offset` on, across the
+// width (8) or down the height (9), and each bar's start delay after the shuffle.
+struct BarCut {
+  int count = 0;
+  int bar_size = 0;
+  int offset = 0;
+  std::vector<int> delays;
 };
+// Fade 23 (four_rooms.cpp): room width hx and wall width cw across, room height hy and wall
+// height ch down.
+struct FloorPlan {
+  int hx = 0, cw = 0, hy = 0, ch = 0;
+};
+using FamilyState = std::variant<std::monostate, BarCut, FloorPlan>;
 
 // Uniform random integer 0 .. n - 1, drawn from the process's one generator.
 using RandomBelow = std::function<int(int n)>;
@@ -41,8 +52,8 @@ using RandomBelow = std::function<int(int n)>;
 struct Run {
   int fade = 0;
   Geometry g;
-  int N = 1;  // step count, at least 1; steps are k = 0 .. N - 1
-  RunState state;
+  int N = 1;          // step count, at least 1; steps are k = 0 .. N - 1
+  FamilyState state;  // filled by the family's set-up
 };
 
 // Full-screen set-up for fade `fade` on a width x height screen. Fades 8 and 9 draw their
@@ -60,7 +71,21 @@ void ThumbnailFrame(int n, int f, canvas::Colour colour, canvas::Canvas& c);
 // Frame 0: background colour taken as brush and pen colour, then (0, 0, 96, 72) filled.
 void ThumbnailClear(canvas::Canvas& c);
 
-// The check-box caption of a fade, UTF-8 ("Raute" for numbers without a label of their own).
+// A family's three operations (fades/families.h).
+struct FadeOps;
+
+// One fade of the catalogue: its number, its check-box caption (UTF-8) and its operations.
+struct CatalogueRow {
+  int number;
+  std::string_view label;
+  const FadeOps* ops;
+};
+
+// The catalogue: fades 1 .. 23, one row each, in number order. Every lookup by fade number
+// (set-up, step, thumbnail frame, label) reads it.
+std::span<const CatalogueRow> Catalogue();
+
+// The check-box caption of a fade, UTF-8 ("Raute" for numbers outside the catalogue).
 std::string Label(int fade);
 
 // The fade shown in grid cell i (1 .. 23), read from the grid order string.

@@ -1,4 +1,5 @@
-// The entry points of each fade, one table row per fade number, defined in the family files.
+// The operations of the fade families, one FadeOps per fade, defined in the family files.
+// The catalogue (fade.cpp) gives each its number and label.
 #pragma once
 
 #include "fades/fade.h"
@@ -6,38 +7,26 @@
 namespace fades {
 
 struct FadeOps {
-  // Returns the step count N (set-up value + 1) and fills the run's own state.
-  int (*set_up)(const Geometry& g, RunState& state, const RandomBelow& random);
+  // Returns the step count N (set-up value + 1); a family with run values of its own puts
+  // them into `state`.
+  int (*set_up)(const Geometry& g, FamilyState& state, const RandomBelow& random);
   void (*step)(const Run& run, int k, canvas::Canvas& c);
   // Colour already taken as brush and pen colour; passed for fades that need it again.
   void (*thumbnail)(int f, canvas::Colour colour, canvas::Canvas& c);
 };
 
-// closing_frame_circle.cpp
-extern const FadeOps kFade01, kFade07;
-// curtain_squares_water.cpp
-extern const FadeOps kFade02, kFade03, kFade04;
-// wipers.cpp
-extern const FadeOps kFade05, kFade10;
-// diamond_y.cpp
-extern const FadeOps kFade06, kFade12;
-// bars.cpp
-extern const FadeOps kFade08, kFade09;
-// triangles.cpp
-extern const FadeOps kFade11;
-// pinwheel_slant.cpp
-extern const FadeOps kFade13, kFade14;
-// teeth.cpp
-extern const FadeOps kFade15;
-// curves.cpp
-extern const FadeOps kFade16, kFade17;
-// crosses.cpp
-extern const FadeOps kFade18, kFade22;
-// closing_diamond.cpp
-extern const FadeOps kFade19, kFade20;
-// eye.cpp
-extern const FadeOps kFade21;
-// four_rooms.cpp
-extern const FadeOps kFade23;
+extern const FadeOps kClosingFrame, kClosingCircle;                   // closing_frame_circle
+extern const FadeOps kCurtain, kCornerSquares, kWater;                // curtain_squares_water
+extern const FadeOps kRightWiper, kBottomWiper;                       // wipers
+extern const FadeOps kDiamond, kYpsilon;                              // diamond_y
+extern const FadeOps kVerticalBars, kHorizontalBars;                  // bars
+extern const FadeOps kTriangles;                                      // triangles
+extern const FadeOps kPinwheel, kSlant;                               // pinwheel_slant
+extern const FadeOps kTeeth;                                          // teeth
+extern const FadeOps kFourCurves, kEightCurves;                       // curves
+extern const FadeOps kDarkX, kLightX;                                 // crosses
+extern const FadeOps kClosingDiamondSides, kClosingDiamondTopBottom;  // closing_diamond
+extern const FadeOps kEye;                                            // eye
+extern const FadeOps kFourRooms;                                      // four_rooms
 
 }  // namespace fades

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <variant>
 
 #include "fades/fade_math.h"
 #include "fades/families.h"
@@ -29,12 +30,13 @@ int WallPhase(const Geometry& g) {
   return g.W > g.H ? g.qw : g.qh;
 }
 
-int RoomsSetUp(const Geometry& g, RunState& state, const RandomBelow&) {
-  state.hx = RoomSize(g.W);
-  state.cw = (g.W - 2 * state.hx) / 3;
-  state.hy = RoomSize(g.H);
-  state.ch = (g.H - 2 * state.hy) / 3;
-  return WallPhase(g) + (std::max(state.hx, state.hy) + 1) / 2 + 1;
+int RoomsSetUp(const Geometry& g, FamilyState& state, const RandomBelow&) {
+  FloorPlan& plan = state.emplace<FloorPlan>();
+  plan.hx = RoomSize(g.W);
+  plan.cw = (g.W - 2 * plan.hx) / 3;
+  plan.hy = RoomSize(g.H);
+  plan.ch = (g.H - 2 * plan.hy) / 3;
+  return WallPhase(g) + (std::max(plan.hx, plan.hy) + 1) / 2 + 1;
 }
 
 // The extent of a travel v: v along the longer side, the other scaled to the area's
@@ -55,20 +57,20 @@ void Draw(canvas::Canvas& c, const Quad& q) {
 
 void RoomsStep(const Run& run, int k, canvas::Canvas& c) {
   const Geometry& g = run.g;
-  const RunState& s = run.state;
+  const FloorPlan& plan = std::get<FloorPlan>(run.state);
   const int p = WallPhase(g);
   if (k <= p) {
     const Point t = Extent(g, 2 * k);
     for (int i = 1; i <= 3; ++i) {  // vertical walls, from the top and from the bottom edge
-      const int x = (s.cw + s.hx) * (i - 1);
-      Quad wall{{{x, 0}, {x + s.cw - 1, 0}, {x + s.cw - 1, t.y}, {x, t.y}}};
+      const int x = (plan.cw + plan.hx) * (i - 1);
+      Quad wall{{{x, 0}, {x + plan.cw - 1, 0}, {x + plan.cw - 1, t.y}, {x, t.y}}};
       Draw(c, wall);
       for (Point& pt : wall) pt.y = g.H - 1 - pt.y;
       Draw(c, wall);
     }
     for (int i = 1; i <= 3; ++i) {  // horizontal walls, from the left and from the right edge
-      const int y = (s.ch + s.hy) * (i - 1);
-      Quad wall{{{0, y}, {t.x, y}, {t.x, y + s.ch - 1}, {0, y + s.ch - 1}}};
+      const int y = (plan.ch + plan.hy) * (i - 1);
+      Quad wall{{{0, y}, {t.x, y}, {t.x, y + plan.ch - 1}, {0, y + plan.ch - 1}}};
       Draw(c, wall);
       for (Point& pt : wall) pt.x = g.W - 1 - pt.x;
       Draw(c, wall);
@@ -82,16 +84,16 @@ void RoomsStep(const Run& run, int k, canvas::Canvas& c) {
       for (Point& pt : band) {
         switch (i) {
           case 1:
-            pt.x += s.cw;
+            pt.x += plan.cw;
             break;  // right from the left wall
           case 2:
-            pt.x = s.cw + s.hx - 1 - pt.x;
+            pt.x = plan.cw + plan.hx - 1 - pt.x;
             break;  // left from the middle wall
           case 3:
-            pt.x += s.hx + 2 * s.cw;
+            pt.x += plan.hx + 2 * plan.cw;
             break;  // right from the middle wall
           default:
-            pt.x = 2 * s.cw + 2 * s.hx - 1 - pt.x;  // left from the right wall
+            pt.x = 2 * plan.cw + 2 * plan.hx - 1 - pt.x;  // left from the right wall
         }
       }
       Draw(c, band);
@@ -102,16 +104,16 @@ void RoomsStep(const Run& run, int k, canvas::Canvas& c) {
       for (Point& pt : band) {
         switch (i) {
           case 1:
-            pt.y += s.ch;
+            pt.y += plan.ch;
             break;
           case 2:
-            pt.y = s.ch + s.hy - 1 - pt.y;
+            pt.y = plan.ch + plan.hy - 1 - pt.y;
             break;
           case 3:
-            pt.y += s.hy + 2 * s.ch;
+            pt.y += plan.hy + 2 * plan.ch;
             break;
           default:
-            pt.y = 2 * s.ch + 2 * s.hy - 1 - pt.y;
+            pt.y = 2 * plan.ch + 2 * plan.hy - 1 - pt.y;
         }
       }
       Draw(c, band);
@@ -189,6 +191,6 @@ void RoomsThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade23{RoomsSetUp, RoomsStep, RoomsThumbnail};
+const FadeOps kFourRooms{RoomsSetUp, RoomsStep, RoomsThumbnail};
 
 }  // namespace fades

@@ -9,7 +9,7 @@ namespace fades {
 namespace {
 
 // Both fades take one step per column of the half width: k = 0 .. hw.
-int HalfWidthSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int HalfWidthSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.hw + 1;
 }
 
@@ -60,7 +60,7 @@ void SlantThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade13{HalfWidthSetUp, PinwheelStep, PinwheelThumbnail};
-const FadeOps kFade14{HalfWidthSetUp, SlantStep, SlantThumbnail};
+const FadeOps kPinwheel{HalfWidthSetUp, PinwheelStep, PinwheelThumbnail};
+const FadeOps kSlant{HalfWidthSetUp, SlantStep, SlantThumbnail};
 
 }  // namespace fades

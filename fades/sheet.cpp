@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fades/fade.h"
+#include "fades/tints.h"
 
 namespace fades {
 
@@ -33,9 +34,8 @@ void PrepareThumbnailSurface(canvas::Canvas& c) {
 }
 
 canvas::Colour ThumbnailTint(int n) {
-  static constexpr canvas::Colour kTints[6] = {0x000033, 0x002230, 0x002600,
-                                               0x282800, 0x330000, 0x33002C};
-  return kTints[((n % 6) + 6) % 6];
+  constexpr int count = static_cast<int>(kTintColours.size());
+  return kTintColours[static_cast<std::size_t>((n % count + count) % count)];
 }
 
 canvas::Bitmap MakeThumbnailSurface() {

@@ -17,7 +17,7 @@ int JawLine(int H) {
   return (H - 318) / 2;
 }
 
-int TeethSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int TeethSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return 318 + (g.H - 318) / 2 + 1;
 }
 
@@ -79,6 +79,6 @@ void TeethThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade15{TeethSetUp, TeethStep, TeethThumbnail};
+const FadeOps kTeeth{TeethSetUp, TeethStep, TeethThumbnail};
 
 }  // namespace fades

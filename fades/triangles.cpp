@@ -15,7 +15,7 @@ constexpr int kOverlap = 19;  // the overlap less one
 
 using Piece = std::array<canvas::Point, 4>;
 
-int TrianglesSetUp(const Geometry& g, RunState&, const RandomBelow&) {
+int TrianglesSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
   return g.hw + 1;
 }
 
@@ -59,6 +59,6 @@ void TrianglesThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade11{TrianglesSetUp, TrianglesStep, TrianglesThumbnail};
+const FadeOps kTriangles{TrianglesSetUp, TrianglesStep, TrianglesThumbnail};
 
 }  // namespace fades

@@ -12,7 +12,7 @@ namespace {
 constexpr int kWiperSteps = 826;
 constexpr int kLastStep = kWiperSteps - 1;
 
-int WiperSetUp(const Geometry&, RunState&, const RandomBelow&) {
+int WiperSetUp(const Geometry&, FamilyState&, const RandomBelow&) {
   return kWiperSteps;
 }
 
@@ -64,7 +64,7 @@ void BottomWiperThumbnail(int f, canvas::Colour, canvas::Canvas& c) {
 
 }  // namespace
 
-const FadeOps kFade05{WiperSetUp, RightWiperStep, RightWiperThumbnail};
-const FadeOps kFade10{WiperSetUp, BottomWiperStep, BottomWiperThumbnail};
+const FadeOps kRightWiper{WiperSetUp, RightWiperStep, RightWiperThumbnail};
+const FadeOps kBottomWiper{WiperSetUp, BottomWiperStep, BottomWiperThumbnail};
 
 }  // namespace fades

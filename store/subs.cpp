@@ -1,5 +1,6 @@
 #include "store/subs.h"
 
+#include "fades/tints.h"
 #include "support/jv_datei_text_2.h"
 #include "support/process_random.h"
 #include "support/program_files.h"
@@ -56,11 +57,10 @@ void WriteSettings(const std::array<bool, 23>& fade_flags, bool monitor_off, boo
 }
 
 canvas::Colour PickTintColour(std::uint8_t n) {
-  static constexpr canvas::Colour kTints[6] = {0x000033, 0x002230, 0x002600,
-                                               0x282800, 0x330000, 0x33002C};
+  constexpr int count = static_cast<int>(fades::kTintColours.size());
   int i = n;
-  if (i == 0) i = support::ProcessRandom().Below(6);
-  return kTints[i % 6];
+  if (i == 0) i = support::ProcessRandom().Below(count);
+  return fades::kTintColours[static_cast<std::size_t>(i % count)];
 }
 
 }  // namespace store

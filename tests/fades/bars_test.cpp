@@ -1,32 +1,32 @@
 // Fades 8 and 9: bars with shuffled start delays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using testing::OpRecorder;
-using testing::RecordedOp;
+using testing::Lines;
+using testing::NotFadeColour;
 
 struct CutCase {
-  int fade, W, H, count, bar_size, offset, N;
+  int fade, W, H, count, bar_size, offset;
 };
 
 TEST(Bars, CutIntoAnOddNumberOfBars) {
   const CutCase cases[] = {
-      {8, 1024, 768, 7, 147, -2, 535},   {9, 1024, 768, 5, 154, -1, 613},
-      {8, 1280, 1024, 9, 143, -3, 713},  {8, 1920, 1080, 13, 148, -2, 841},
-      {9, 1920, 1080, 7, 155, -2, 1111}, {8, 100, 80, 1, 101, 0, 41},
+      {8, 1024, 768, 7, 147, -2},   {9, 1024, 768, 5, 154, -1},  {8, 1280, 1024, 9, 143, -3},
+      {8, 1920, 1080, 13, 148, -2}, {9, 1920, 1080, 7, 155, -2}, {8, 100, 80, 1, 101, 0},
   };
   for (const auto& c : cases) {
-    Random rng(3);
-    const fades::Run run = fades::SetUp(c.fade, c.W, c.H, [&](int n) { return rng.Below(n); });
-    const RunState& s = run.state;
+    const fades::Run run = testing::SetUpFade(c.fade, c.W, c.H, 3);
+    const BarCut& s = std::get<BarCut>(run.state);
     EXPECT_EQ(s.count, c.count) << c.fade << " " << c.W << "x" << c.H;
     EXPECT_EQ(s.bar_size, c.bar_size) << c.fade << " " << c.W << "x" << c.H;
     EXPECT_EQ(s.offset, c.offset) << c.fade << " " << c.W << "x" << c.H;
-    EXPECT_EQ(run.N, c.N) << c.fade << " " << c.W << "x" << c.H;
     // The delays are a permutation of 0, -50, ..., with the last bar starting at once.
     std::vector<int> sorted = s.delays;
     std::sort(sorted.begin(), sorted.end());
@@ -46,23 +46,23 @@ TEST(Bars, ShuffleUsesTheDrawsInOrder) {
     return draws.at(next++);
   });
   EXPECT_EQ(asked, std::vector<int>(12, 6));
-  EXPECT_EQ(run.state.delays, (std::vector<int>{-250, -150, -200, -50, -300, -100, 0}));
+  EXPECT_EQ(std::get<BarCut>(run.state).delays,
+            (std::vector<int>{-250, -150, -200, -50, -300, -100, 0}));
 
   // A single bar draws nothing from the generator.
   int calls = 0;
   const fades::Run one = fades::SetUp(9, 300, 150, [&](int) { return ++calls, 0; });
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(one.state.delays, std::vector<int>{0});
+  EXPECT_EQ(std::get<BarCut>(one.state).delays, std::vector<int>{0});
   EXPECT_EQ(one.N, 151);
 }
 
 TEST(Bars, SameSeedSameRun) {
-  Random a(42), b(42), c(43);
-  const fades::Run ra = fades::SetUp(8, 1920, 1080, [&](int n) { return a.Below(n); });
-  const fades::Run rb = fades::SetUp(8, 1920, 1080, [&](int n) { return b.Below(n); });
-  const fades::Run rc = fades::SetUp(8, 1920, 1080, [&](int n) { return c.Below(n); });
-  EXPECT_EQ(ra.state.delays, rb.state.delays);
-  EXPECT_NE(ra.state.delays, rc.state.delays);
+  const auto delays = [](std::uint32_t seed) {
+    return std::get<BarCut>(testing::SetUpFade(8, 1920, 1080, seed).state).delays;
+  };
+  EXPECT_EQ(delays(42), delays(42));
+  EXPECT_NE(delays(42), delays(43));
 }
 
 TEST(Bars, EveryBarMarksItsBorderRowFromStepZero) {
@@ -75,48 +75,32 @@ TEST(Bars, EveryBarMarksItsBorderRowFromStepZero) {
     EXPECT_EQ(b.Pixel(x, odd ? 767 : 0), testing::kFadeColour) << "bar " << i;
     EXPECT_NE(b.Pixel(x, odd ? 0 : 767), testing::kFadeColour) << "bar " << i;
   }
-  EXPECT_EQ(testing::CountOther(b, testing::kFadeColour, 0, 1, 1024, 767), 1024 * 766);
+  EXPECT_EQ(NotFadeColour(b, 0, 1, 1024, 767).count, 1024 * 766);
 }
 
 TEST(Bars, MostDelayedBarSpansTheAreaAtTheLastStep) {
-  Random rng(5);
-  const fades::Run run = fades::SetUp(8, 1024, 768, [&](int n) { return rng.Below(n); });
-  const auto& d = run.state.delays;
+  const std::vector<int> d = std::get<BarCut>(testing::SetUpFade(8, 1024, 768, 5).state).delays;
   const int i = static_cast<int>(std::find(d.begin(), d.end(), -300) - d.begin()) + 1;
   const int x1 = -2 + (i - 1) * 147, x2 = x1 + 147;
-  const auto ops = testing::StepOps(8, 1024, 768, 534, 5);
+  const auto ops = testing::StepCommands(8, 1024, 768, 534, 5);
   ASSERT_EQ(ops.size(), 7u);
-  const RecordedOp expected =
-      i % 2 == 1
-          ? RecordedOp{"polygon", OpRecorder::Flat({{x1, 767}, {x1, -1}, {x2, -1}, {x2, 767}})}
-          : RecordedOp{"polygon", OpRecorder::Flat({{x1, 0}, {x1, 768}, {x2, 768}, {x2, 0}})};
-  EXPECT_EQ(ops[i - 1], expected);
-}
-
-TEST(Bars, CoveredAfterTheLastStep) {
-  for (std::uint32_t seed : {1u, 2u, 3u}) {
-    EXPECT_EQ(testing::CountOther(testing::RunOver(8, 480, 200, -1, seed), testing::kFadeColour),
-              0);
-    EXPECT_EQ(testing::CountOther(testing::RunOver(9, 200, 480, -1, seed), testing::kFadeColour),
-              0);
-  }
-  EXPECT_EQ(testing::CountOther(testing::RunOver(8, 100, 80), testing::kFadeColour), 0);
+  EXPECT_EQ(ops[i - 1].op, canvas::script::Op::kPolygon);
+  const std::vector<canvas::Point> expected =
+      i % 2 == 1 ? std::vector<canvas::Point>{{x1, 767}, {x1, -1}, {x2, -1}, {x2, 767}}
+                 : std::vector<canvas::Point>{{x1, 0}, {x1, 768}, {x2, 768}, {x2, 0}};
+  EXPECT_EQ(ops[i - 1].Points(), expected);
 }
 
 TEST(Bars, ThumbnailsGrowTogether) {
-  const auto v = testing::FrameOps(8, 1);
+  const Lines v = testing::FrameShapes(8, 1);
   ASSERT_EQ(v.size(), 8u);
-  EXPECT_EQ(v[0], (RecordedOp{"rectangle", {0, 0, 12, 3}}));
-  EXPECT_EQ(v[1], (RecordedOp{"rectangle", {12, 69, 24, 72}}));
-  EXPECT_EQ(v[7], (RecordedOp{"rectangle", {84, 69, 96, 72}}));
-  const auto h = testing::FrameOps(9, 2);
+  EXPECT_EQ(v[0], "rectangle (0, 0, 12, 3)");
+  EXPECT_EQ(v[1], "rectangle (12, 69, 24, 72)");
+  EXPECT_EQ(v[7], "rectangle (84, 69, 96, 72)");
+  const Lines h = testing::FrameShapes(9, 2);
   ASSERT_EQ(h.size(), 6u);
-  EXPECT_EQ(h[0], (RecordedOp{"rectangle", {0, 0, 8, 12}}));
-  EXPECT_EQ(h[5], (RecordedOp{"rectangle", {88, 60, 96, 72}}));
-  for (int fade : {8, 9})
-    EXPECT_EQ(
-        testing::CountOther(testing::ThumbnailAt(fade, 24), testing::kFadeColour, 0, 0, 96, 72), 0)
-        << fade;
+  EXPECT_EQ(h[0], "rectangle (0, 0, 8, 12)");
+  EXPECT_EQ(h[5], "rectangle (88, 60, 96, 72)");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The catalogue (labels, grid order), the step counts of fades 1 to 12 and the number rules
-// every fade relies on (rounding, exact thumbnail terms).
+// The catalogue (rows, labels, grid order), the numbers outside it, and the number rules every
+// fade relies on (rounding, exact thumbnail terms).
 #include <gtest/gtest.h>
 
 #include "fades/fade.h"
@@ -8,6 +8,13 @@
 
 namespace fades {
 namespace {
+
+// The tests over every fade iterate these rows.
+TEST(Catalogue, OneRowPerFadeInNumberOrder) {
+  const std::span<const CatalogueRow> rows = Catalogue();
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kFadeCount));
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].number, static_cast<int>(i) + 1);
+}
 
 TEST(Catalogue, LabelsWithRauteAsDefault) {
   const std::vector<std::pair<int, std::string>> cases = {
@@ -31,32 +38,27 @@ TEST(Catalogue, GridCellsByPositionOnly) {
     if (cell <= 23) seen.push_back(GridFade(cell));
   }
   EXPECT_EQ(GridFade(0), 0);
+  // Every fade of the catalogue exactly once.
   std::sort(seen.begin(), seen.end());
-  for (int n = 1; n <= 23; ++n) EXPECT_EQ(seen[n - 1], n);  // every fade exactly once
+  std::vector<int> numbers;
+  for (const CatalogueRow& row : Catalogue()) numbers.push_back(row.number);
+  EXPECT_EQ(seen, numbers);
 }
 
-struct StepCountCase {
-  int fade, W, H, N;
-};
-
-TEST(StepCounts, ScreenSizes) {
-  const StepCountCase cases[] = {
-      {1, 1024, 768, 385},  {1, 1024, 767, 385},  {2, 1024, 768, 513},  {3, 1024, 768, 513},
-      {4, 1024, 768, 769},  {5, 1024, 768, 826},  {5, 1280, 1024, 826}, {6, 1024, 768, 769},
-      {7, 1024, 768, 642},  {7, 1023, 767, 640},  {7, 1280, 1024, 821}, {8, 1024, 768, 535},
-      {8, 1280, 1024, 713}, {8, 1920, 1080, 841}, {9, 1024, 768, 613},  {9, 1920, 1080, 1111},
-      {10, 1024, 768, 826}, {11, 1024, 768, 513}, {12, 1024, 768, 513}, {8, 100, 80, 41},
-      {0, 1024, 768, 1},    {24, 1024, 768, 1},   {99, 1024, 768, 2001}};
-  for (const auto& c : cases) {
-    Random rng(7);
-    const fades::Run run = fades::SetUp(c.fade, c.W, c.H, [&](int n) { return rng.Below(n); });
-    EXPECT_EQ(run.N, c.N) << "fade " << c.fade << " at " << c.W << "x" << c.H;
+// Numbers outside the catalogue: one step that draws nothing, the test pattern 2001 (its
+// drawing belongs to the screensaver window).
+TEST(Catalogue, NumbersOutsideItDrawNothing) {
+  for (const auto& [fade, N] : {std::pair{0, 1}, {24, 1}, {99, 2001}}) {
+    const fades::Run run = fades::SetUp(fade, 1024, 768, [](int) {
+      ADD_FAILURE() << "unexpected random number";
+      return 0;
+    });
+    EXPECT_EQ(run.N, N) << "fade " << fade;
   }
-}
-
-TEST(StepCounts, UnknownFadeDrawsNothing) {
-  EXPECT_TRUE(testing::StepOps(0, 1024, 768, 0).empty());
-  EXPECT_TRUE(testing::StepOps(99, 1024, 768, 0).empty());
+  EXPECT_TRUE(testing::StepShapes(0, 1024, 768, 0).empty());
+  EXPECT_TRUE(testing::StepShapes(99, 1024, 768, 0).empty());
+  EXPECT_TRUE(testing::FrameShapes(0, 1).empty());
+  EXPECT_TRUE(testing::FrameShapes(24, 1).empty());
 }
 
 TEST(NumberRules, RoundTiesToEvenAndTruncateTowardZero) {

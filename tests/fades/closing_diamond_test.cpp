@@ -1,22 +1,15 @@
 // Fades 19 and 20 (closing diamond).
 #include <gtest/gtest.h>
 
-#include "tests/fades/shape_log.h"
+#include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using shapes::FrameShapes;
-using shapes::NotFadeColour;
-using shapes::StepShapes;
-using Lines = std::vector<std::string>;
-
-TEST(ClosingDiamond, StepCounts) {
-  for (int fade : {19, 20}) {
-    EXPECT_EQ(shapes::SetUpFade(fade, 1024, 768).N, 449);
-    EXPECT_EQ(shapes::SetUpFade(fade, 1280, 1024).N, 577);
-  }
-}
+using testing::FrameShapes;
+using testing::Lines;
+using testing::NotFadeColour;
+using testing::StepShapes;
 
 TEST(ClosingDiamond, StepZeroIsFourLinesAlongTheEdges) {
   EXPECT_EQ(StepShapes(19, 1024, 768, 0),
@@ -57,35 +50,12 @@ TEST(ClosingDiamond, RunningCornerTurnsAtTheCentreLine) {
   }
 }
 
-TEST(ClosingDiamond, CoveredAtTheLastStepOnEvenAndOddSums) {
-  // 1024 x 768: hw + hh even; 1026 x 768: odd; and a portrait screen.
+// The step before the last leaves the diamond's last pixels open at the centre.
+TEST(ClosingDiamond, OpenUntilTheLastStep) {
   for (int fade : {19, 20}) {
-    for (auto [W, H] : {std::pair{1024, 768}, {1026, 768}, {600, 800}}) {
-      const auto open = NotFadeColour(shapes::RunOver(fade, W, H));
-      EXPECT_EQ(open.count, 0) << fade << " " << W << "x" << H << ": " << open.first;
-    }
-    // The step before the last leaves the diamond's last pixels open at the centre.
-    const auto before = NotFadeColour(shapes::RunOver(fade, 1024, 768, 447));
+    const auto before = NotFadeColour(testing::RunOver(fade, 1024, 768, 447));
     EXPECT_GT(before.count, 0) << fade;
   }
-}
-
-// The pieces reach rows 0 .. hh - 1 and H - hh .. H - 1, so an odd height keeps row hh open
-// (fade 20's running corners dip into it along the centre line); an odd width keeps column
-// hw in fade 20, whose pieces end at hw - 1 and W - hw, while fade 19's running corners meet
-// on that column.
-TEST(ClosingDiamond, OddSizesKeepTheirMiddleLine) {
-  for (int fade : {19, 20}) {
-    const canvas::Bitmap odd_h = shapes::RunOver(fade, 1024, 769);
-    EXPECT_EQ(NotFadeColour(odd_h, 0, 0, 1024, 384).count, 0) << fade;
-    EXPECT_EQ(NotFadeColour(odd_h, 0, 385, 1024, 769).count, 0) << fade;
-    EXPECT_GE(NotFadeColour(odd_h, 0, 384, 1024, 385).count, 512) << fade;
-  }
-  EXPECT_EQ(NotFadeColour(shapes::RunOver(19, 1024, 769), 0, 384, 1024, 385).count, 1024);
-  EXPECT_EQ(NotFadeColour(shapes::RunOver(19, 1025, 768)).count, 0);
-  const canvas::Bitmap odd_w = shapes::RunOver(20, 1025, 768);
-  EXPECT_EQ(NotFadeColour(odd_w).count, 768);
-  EXPECT_EQ(NotFadeColour(odd_w, 512, 0, 513, 768).count, 768);
 }
 
 TEST(ClosingDiamond, Thumbnail) {
@@ -104,10 +74,6 @@ TEST(ClosingDiamond, Thumbnail) {
   }
   EXPECT_EQ(FrameShapes(19, 24)[1], "polygon [(46, 0), (95, 0), (95, 35), (47, 35)]");
   EXPECT_EQ(FrameShapes(20, 24)[3], "polygon [(95, 36), (95, 71), (48, 71), (48, 35)]");
-  for (int fade : {19, 20}) {
-    const auto open = NotFadeColour(shapes::ThumbnailAfter(fade, 24), 0, 0, 96, 72);
-    EXPECT_EQ(open.count, 0) << fade << ": " << open.first;
-  }
 }
 
 }  // namespace

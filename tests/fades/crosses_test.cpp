@@ -1,24 +1,14 @@
 // Fade 18 (dark X) and fade 22 (light X).
 #include <gtest/gtest.h>
 
-#include "tests/fades/shape_log.h"
+#include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using shapes::FrameShapes;
-using shapes::NotFadeColour;
-using shapes::StepShapes;
-using Lines = std::vector<std::string>;
-
-TEST(Crosses, StepCounts) {
-  EXPECT_EQ(shapes::SetUpFade(18, 1024, 768).N, 577);
-  EXPECT_EQ(shapes::SetUpFade(18, 1280, 1024).N, 769);
-  EXPECT_EQ(shapes::SetUpFade(18, 768, 1024).N, 577);  // portrait: 3 x qw
-  EXPECT_EQ(shapes::SetUpFade(22, 1024, 768).N, 513);
-  EXPECT_EQ(shapes::SetUpFade(22, 1280, 1024).N, 641);
-  EXPECT_EQ(shapes::SetUpFade(22, 768, 1024).N, 513);  // portrait: hh
-}
+using testing::FrameShapes;
+using testing::Lines;
+using testing::StepShapes;
 
 TEST(DarkX, BandsGrowFromTheCorners) {
   // Step 0 (X = Y = 1): folded back on itself at the corner.
@@ -59,16 +49,12 @@ TEST(DarkX, ProgressIsOneExtendedRealPerStep) {
   EXPECT_EQ(k302[1], "polygon [(0, 60), (0, 153), (239, 239)]");
 }
 
-TEST(DarkX, CoveredAfterTheFans) {
-  for (auto [W, H] : {std::pair{1024, 768}, {768, 1024}, {1366, 768}}) {
-    const auto open = NotFadeColour(shapes::RunOver(18, W, H));
-    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
-  }
-  // At the end of the bands the four wedges are open.
-  const canvas::Bitmap x = shapes::RunOver(18, 1024, 768, 383);
-  EXPECT_EQ(x.Pixel(512, 383), shapes::kFadeColour);  // the centre
-  EXPECT_NE(x.Pixel(512, 100), shapes::kFadeColour);  // top wedge
-  EXPECT_NE(x.Pixel(100, 384), shapes::kFadeColour);  // left wedge
+// At the end of the bands the four wedges are open.
+TEST(DarkX, WedgesOpenWhenTheBandsMeet) {
+  const canvas::Bitmap x = testing::RunOver(18, 1024, 768, 383);
+  EXPECT_EQ(x.Pixel(512, 383), testing::kFadeColour);  // the centre
+  EXPECT_NE(x.Pixel(512, 100), testing::kFadeColour);  // top wedge
+  EXPECT_NE(x.Pixel(100, 384), testing::kFadeColour);  // left wedge
 }
 
 TEST(DarkX, Thumbnail) {
@@ -84,8 +70,6 @@ TEST(DarkX, Thumbnail) {
   EXPECT_EQ(f24[0], "polygon [(12, 0), (47, 0), (47, 35)]");
   EXPECT_EQ(f24[1], "polygon [(0, 9), (0, 35), (47, 35)]");
   EXPECT_EQ(f24[7], "polygon [(0, 62), (0, 36), (47, 36)]");
-  const auto open = NotFadeColour(shapes::ThumbnailAfter(18, 24), 0, 0, 96, 72);
-  EXPECT_EQ(open.count, 0) << open.first;
 }
 
 TEST(LightX, SixteenTrianglesSlideInFromTheEdges) {
@@ -121,16 +105,12 @@ TEST(LightX, PortraitScalesTheHorizontalShift) {
   EXPECT_EQ(step[8], "polygon [(-309, 0), (-309, 511), (74, 0)]");
 }
 
-TEST(LightX, CoveredAtTheLastStepButNotBefore) {
-  for (auto [W, H] : {std::pair{1024, 768}, {768, 1024}}) {
-    const auto open = NotFadeColour(shapes::RunOver(22, W, H));
-    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
-  }
-  // Halfway the uncovered X runs along the diagonals through the centre.
-  const canvas::Bitmap half = shapes::RunOver(22, 1024, 768, 256);
-  EXPECT_NE(half.Pixel(512, 384), shapes::kFadeColour);
-  EXPECT_NE(half.Pixel(256, 192), shapes::kFadeColour);
-  EXPECT_EQ(half.Pixel(512, 10), shapes::kFadeColour);
+// Halfway the uncovered X runs along the diagonals through the centre.
+TEST(LightX, HalfwayTheXIsOpen) {
+  const canvas::Bitmap half = testing::RunOver(22, 1024, 768, 256);
+  EXPECT_NE(half.Pixel(512, 384), testing::kFadeColour);
+  EXPECT_NE(half.Pixel(256, 192), testing::kFadeColour);
+  EXPECT_EQ(half.Pixel(512, 10), testing::kFadeColour);
 }
 
 TEST(LightX, Thumbnail) {
@@ -141,8 +121,6 @@ TEST(LightX, Thumbnail) {
   const Lines last = FrameShapes(22, 24);
   EXPECT_EQ(last[0], "polygon [(0, 0), (47, 0), (0, 35)]");
   EXPECT_EQ(last[15], "polygon [(95, 71), (95, 36), (48, 71)]");
-  const auto open = NotFadeColour(shapes::ThumbnailAfter(22, 24), 0, 0, 96, 72);
-  EXPECT_EQ(open.count, 0) << open.first;
 }
 
 }  // namespace

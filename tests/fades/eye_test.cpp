@@ -1,21 +1,14 @@
 // Fade 21 (eye).
 #include <gtest/gtest.h>
 
-#include "tests/fades/shape_log.h"
+#include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using shapes::FrameShapes;
-using shapes::NotFadeColour;
-using shapes::StepShapes;
-using Lines = std::vector<std::string>;
-
-TEST(Eye, StepCounts) {
-  EXPECT_EQ(shapes::SetUpFade(21, 1024, 768).N, 483);
-  EXPECT_EQ(shapes::SetUpFade(21, 1280, 1024).N, 604);
-  EXPECT_EQ(shapes::SetUpFade(21, 768, 1024).N, 483);
-}
+using testing::FrameShapes;
+using testing::Lines;
+using testing::StepShapes;
 
 TEST(Eye, EveryStepSetsClearBrushAndWidePenThenDrawsLidsAndPupil) {
   EXPECT_EQ(StepShapes(21, 1024, 768, 0),
@@ -41,24 +34,20 @@ TEST(Eye, EveryStepSetsClearBrushAndWidePenThenDrawsLidsAndPupil) {
 TEST(Eye, LeavesClearBrushAndWidePenBehind) {
   canvas::Bitmap b(64, 48);
   canvas::BitmapCanvas c(b);
-  c.SetBrushColour(shapes::kFadeColour);
-  c.SetPenColour(shapes::kFadeColour);
-  const fades::Run run = shapes::SetUpFade(21, 64, 48);
+  c.SetBrushColour(testing::kFadeColour);
+  c.SetPenColour(testing::kFadeColour);
+  const fades::Run run = testing::SetUpFade(21, 64, 48);
   for (int k = 0; k < run.N; ++k) Step(run, k, c);
   EXPECT_TRUE(c.brush().clear);
   EXPECT_EQ(c.pen().width, 3);
 }
 
-TEST(Eye, LidsAndPupilMeetAndCoverTheArea) {
-  for (auto [W, H] : {std::pair{1024, 768}, {800, 600}, {1280, 1024}}) {
-    const auto open = NotFadeColour(shapes::RunOver(21, W, H));
-    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
-  }
-  // Halfway a ring between pupil and lids is still the picture.
-  const canvas::Bitmap half = shapes::RunOver(21, 1024, 768, 241);
-  EXPECT_EQ(half.Pixel(0, 0), shapes::kFadeColour);
-  EXPECT_EQ(half.Pixel(512, 384), shapes::kFadeColour);
-  EXPECT_NE(half.Pixel(512 + 200, 384), shapes::kFadeColour);
+// Halfway a ring between pupil and lids is still the picture.
+TEST(Eye, HalfwayARingIsOpen) {
+  const canvas::Bitmap half = testing::RunOver(21, 1024, 768, 241);
+  EXPECT_EQ(half.Pixel(0, 0), testing::kFadeColour);
+  EXPECT_EQ(half.Pixel(512, 384), testing::kFadeColour);
+  EXPECT_NE(half.Pixel(512 + 200, 384), testing::kFadeColour);
 }
 
 TEST(Eye, Thumbnail) {
@@ -68,9 +57,9 @@ TEST(Eye, Thumbnail) {
                                         "ellipse (25, 13, 70, 58)"}));
   // Frame 0's fill and the next frame's colour start from a solid brush again: the frames
   // paint their rings, not the whole thumbnail.
-  const canvas::Bitmap t = shapes::ThumbnailAfter(21, 12);
-  EXPECT_EQ(t.Pixel(0, 0), shapes::kFadeColour);
-  EXPECT_EQ(t.Pixel(48, 36), shapes::kFadeColour);
+  const canvas::Bitmap t = testing::ThumbnailAfter(21, 12);
+  EXPECT_EQ(t.Pixel(0, 0), testing::kFadeColour);
+  EXPECT_EQ(t.Pixel(48, 36), testing::kFadeColour);
   EXPECT_EQ(t.Pixel(48 + 20, 36), kThumbnailBackground);
 }
 

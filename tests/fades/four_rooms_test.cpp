@@ -1,37 +1,42 @@
 // Fade 23 (four rooms).
 #include <gtest/gtest.h>
 
-#include "tests/fades/shape_log.h"
+#include <variant>
+
+#include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using shapes::FrameShapes;
-using shapes::NotFadeColour;
-using shapes::StepShapes;
-using Lines = std::vector<std::string>;
+using testing::FrameShapes;
+using testing::Lines;
+using testing::NotFadeColour;
+using testing::StepShapes;
 
 TEST(FourRooms, SetUpKeepsRoomsAndWallsThatFillTheArea) {
   struct Case {
-    int W, H, N, hx, cw, hy, ch;
+    int W, H, hx, cw, hy, ch;
   };
   const std::vector<Case> cases = {
-      {1024, 768, 483, 452, 40, 324, 40}, {1280, 1024, 611, 580, 40, 452, 40},
-      {1025, 769, 483, 451, 41, 323, 41},  // odd differences lose one pixel of room
-      {768, 1024, 483, 324, 40, 452, 40},  // portrait: wall phase qh
-      {120, 100, 31, 0, 40, -10, 40},      // no room left; 100 - 120 is even and negative
+      {1024, 768, 452, 40, 324, 40},
+      {1280, 1024, 580, 40, 452, 40},
+      {1025, 769, 451, 41, 323, 41},  // odd differences lose one pixel of room
+      {768, 1024, 324, 40, 452, 40},
+      {120, 100, 0, 40, -10, 40},  // no room left; 100 - 120 is even and negative
+  };
+  const auto plan = [](int W, int H) {
+    return std::get<FloorPlan>(testing::SetUpFade(23, W, H).state);
   };
   for (const Case& c : cases) {
-    const fades::Run run = shapes::SetUpFade(23, c.W, c.H);
-    EXPECT_EQ(run.N, c.N) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.hx, c.hx) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.cw, c.cw) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.hy, c.hy) << c.W << "x" << c.H;
-    EXPECT_EQ(run.state.ch, c.ch) << c.W << "x" << c.H;
+    const FloorPlan p = plan(c.W, c.H);
+    EXPECT_EQ(p.hx, c.hx) << c.W << "x" << c.H;
+    EXPECT_EQ(p.cw, c.cw) << c.W << "x" << c.H;
+    EXPECT_EQ(p.hy, c.hy) << c.W << "x" << c.H;
+    EXPECT_EQ(p.ch, c.ch) << c.W << "x" << c.H;
   }
   for (int W = 120; W < 2000; W += 37) {
-    const fades::Run run = shapes::SetUpFade(23, W, W);
-    EXPECT_EQ(3 * run.state.cw + 2 * run.state.hx, W) << W;
+    const FloorPlan p = plan(W, W);
+    EXPECT_EQ(3 * p.cw + 2 * p.hx, W) << W;
   }
 }
 
@@ -79,17 +84,13 @@ TEST(FourRooms, LastStepBandsMeetInEveryRoom) {
                    "polygon [(0, 727), (0, 558), (1023, 558), (1023, 727)]"}));
 }
 
-TEST(FourRooms, CoveredAtTheEndWithTheWallGridInPlaceAtStepP) {
-  for (auto [W, H] : {std::pair{1024, 768}, {1025, 769}, {768, 1024}}) {
-    const auto open = NotFadeColour(shapes::RunOver(23, W, H));
-    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
-  }
-  // After step p = 256 the walls stand, the rooms are still the picture.
-  const canvas::Bitmap walls = shapes::RunOver(23, 1024, 768, 256);
-  for (int x : {0, 39, 492, 531, 984, 1023}) EXPECT_EQ(walls.Pixel(x, 200), shapes::kFadeColour);
-  for (int y : {0, 39, 364, 403, 728, 767}) EXPECT_EQ(walls.Pixel(300, y), shapes::kFadeColour);
-  EXPECT_NE(walls.Pixel(250, 200), shapes::kFadeColour);
-  EXPECT_NE(walls.Pixel(750, 600), shapes::kFadeColour);
+// After step p = 256 the walls stand, the rooms are still the picture.
+TEST(FourRooms, WallGridInPlaceAtStepP) {
+  const canvas::Bitmap walls = testing::RunOver(23, 1024, 768, 256);
+  for (int x : {0, 39, 492, 531, 984, 1023}) EXPECT_EQ(walls.Pixel(x, 200), testing::kFadeColour);
+  for (int y : {0, 39, 364, 403, 728, 767}) EXPECT_EQ(walls.Pixel(300, y), testing::kFadeColour);
+  EXPECT_NE(walls.Pixel(250, 200), testing::kFadeColour);
+  EXPECT_NE(walls.Pixel(750, 600), testing::kFadeColour);
 }
 
 TEST(FourRooms, Thumbnail) {
@@ -112,12 +113,12 @@ TEST(FourRooms, Thumbnail) {
 
   // Walls complete after frame 6. At f = 21 (g = 20) the bands of a room column, covering
   // columns 4..24 and 25..45 with their outlines, close the rooms.
-  const canvas::Bitmap walls = shapes::ThumbnailAfter(23, 6);
+  const canvas::Bitmap walls = testing::ThumbnailAfter(23, 6);
   EXPECT_EQ(NotFadeColour(walls, 46, 0, 50, 72).count, 0);
   EXPECT_EQ(NotFadeColour(walls, 0, 34, 96, 38).count, 0);
   EXPECT_GT(NotFadeColour(walls, 4, 4, 46, 34).count, 0);
-  EXPECT_GT(NotFadeColour(shapes::ThumbnailAfter(23, 20), 0, 0, 96, 72).count, 0);
-  EXPECT_EQ(NotFadeColour(shapes::ThumbnailAfter(23, 21), 0, 0, 96, 72).count, 0);
+  EXPECT_GT(NotFadeColour(testing::ThumbnailAfter(23, 20), 0, 0, 96, 72).count, 0);
+  EXPECT_EQ(NotFadeColour(testing::ThumbnailAfter(23, 21), 0, 0, 96, 72).count, 0);
 }
 
 }  // namespace

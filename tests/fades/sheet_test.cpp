@@ -12,7 +12,7 @@ TEST(Sheet, CellFrameAndThumbnailPosition) {
   canvas::Bitmap sheet = NewSheet();
   ASSERT_EQ(sheet.Width(), 2938);
   ASSERT_EQ(sheet.Height(), 2264);
-  EXPECT_EQ(testing::CountOther(sheet, 0xFF00FF), 0);
+  EXPECT_EQ(testing::NotColour(sheet, 0xFF00FF).count, 0);
 
   // A thumbnail whose every pixel tells its own position, bigger than 96 x 72.
   canvas::Bitmap thumb(105, 105);
@@ -46,9 +46,9 @@ TEST(Sheet, ThumbnailSurfaceAsTheSettingsWindowMakesIt) {
   const canvas::Bitmap b = MakeThumbnailSurface();
   ASSERT_EQ(b.Width(), 105);
   ASSERT_EQ(b.Height(), 105);
-  EXPECT_EQ(testing::CountOther(b, 0xFFC000, 0, 0, 96, 72), 0);
-  EXPECT_EQ(testing::CountOther(b, 0xFFFFFF, 96, 0, 105, 105), 0);
-  EXPECT_EQ(testing::CountOther(b, 0xFFFFFF, 0, 72, 96, 105), 0);
+  EXPECT_EQ(testing::NotColour(b, 0xFFC000, 0, 0, 96, 72).count, 0);
+  EXPECT_EQ(testing::NotColour(b, 0xFFFFFF, 96, 0, 105, 105).count, 0);
+  EXPECT_EQ(testing::NotColour(b, 0xFFFFFF, 0, 72, 96, 105).count, 0);
 }
 
 }  // namespace

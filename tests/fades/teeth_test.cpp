@@ -1,23 +1,15 @@
 // Fade 15 (teeth).
 #include <gtest/gtest.h>
 
-#include "tests/fades/shape_log.h"
+#include "tests/fades/fade_test_support.h"
 
 namespace fades {
 namespace {
 
-using shapes::FrameShapes;
-using shapes::NotFadeColour;
-using shapes::StepShapes;
-using Lines = std::vector<std::string>;
-
-TEST(Teeth, StepCountFollowsTheJawLine) {
-  EXPECT_EQ(shapes::SetUpFade(15, 1024, 768).N, 544);
-  EXPECT_EQ(shapes::SetUpFade(15, 1280, 1024).N, 672);
-  // Lower than 318 pixels: the jaw line is negative and truncates toward zero.
-  EXPECT_EQ(shapes::SetUpFade(15, 1024, 300).N, 310);
-  EXPECT_EQ(shapes::SetUpFade(15, 1024, 317).N, 319);
-}
+using testing::FrameShapes;
+using testing::Lines;
+using testing::NotFadeColour;
+using testing::StepShapes;
 
 // The first column's six lines: upper tooth, its two extra pixels, lower piece, its two.
 Lines FirstColumn(int W, int H, int k) {
@@ -55,23 +47,19 @@ TEST(Teeth, OneColumnPer160PixelsPlusOne) {
   }
 }
 
-TEST(Teeth, StepZeroLeavesThePictureAndTheLastStepCoversIt) {
-  EXPECT_EQ(NotFadeColour(shapes::RunOver(15, 1024, 768, 0)).count, 1024 * 768);
+TEST(Teeth, StepZeroLeavesThePictureAndTheJawsCloseOverTheMiddleLast) {
+  EXPECT_EQ(NotFadeColour(testing::RunOver(15, 1024, 768, 0)).count, 1024 * 768);
   // Step 1 sets the tooth points' extra pixels in the top row and the lower corners' extra
   // pixels in row 767 first (in the fade colour).
-  const canvas::Bitmap second = shapes::RunOver(15, 1024, 768, 1);
-  EXPECT_EQ(second.Pixel(79, 0), shapes::kFadeColour);
-  EXPECT_EQ(second.Pixel(80, 0), shapes::kFadeColour);
-  EXPECT_EQ(second.Pixel(0, 767), shapes::kFadeColour);
-  EXPECT_EQ(second.Pixel(159, 767), shapes::kFadeColour);
-  EXPECT_NE(second.Pixel(100, 300), shapes::kFadeColour);
+  const canvas::Bitmap second = testing::RunOver(15, 1024, 768, 1);
+  EXPECT_EQ(second.Pixel(79, 0), testing::kFadeColour);
+  EXPECT_EQ(second.Pixel(80, 0), testing::kFadeColour);
+  EXPECT_EQ(second.Pixel(0, 767), testing::kFadeColour);
+  EXPECT_EQ(second.Pixel(159, 767), testing::kFadeColour);
+  EXPECT_NE(second.Pixel(100, 300), testing::kFadeColour);
 
-  for (auto [W, H] : {std::pair{1024, 768}, {641, 481}, {400, 300}}) {
-    const auto open = NotFadeColour(shapes::RunOver(15, W, H));
-    EXPECT_EQ(open.count, 0) << W << "x" << H << ": " << open.first;
-  }
   // Forty steps before the end the jaws are still open along the middle.
-  EXPECT_GT(NotFadeColour(shapes::RunOver(15, 1024, 768, 503), 0, 383, 1024, 385).count, 0);
+  EXPECT_GT(NotFadeColour(testing::RunOver(15, 1024, 768, 503), 0, 383, 1024, 385).count, 0);
 }
 
 TEST(Teeth, ThumbnailUpperTeethAndShiftedMirroredLowerTeeth) {
@@ -85,13 +73,12 @@ TEST(Teeth, ThumbnailUpperTeethAndShiftedMirroredLowerTeeth) {
   EXPECT_EQ(last[16], "polygon [(96, 0), (107, 0), (107, 26), (102, 44), (101, 44), (96, 26)]");
   EXPECT_EQ(last[17], "polygon [(90, 71), (101, 71), (101, 45), (96, 27), (95, 27), (90, 45)]");
 
-  // f = 24: upper blocks cover rows 0..26, lower blocks rows 45..71.
-  const canvas::Bitmap t = shapes::ThumbnailAfter(15, 24);
+  // f = 24: upper blocks cover rows 0..26, lower blocks rows 45..71, and the points fill the
+  // rows between (the thumbnail test over every fade).
+  const canvas::Bitmap t = testing::ThumbnailAfter(15, 24);
   EXPECT_EQ(NotFadeColour(t, 0, 0, 96, 27).count, 0);
   EXPECT_EQ(NotFadeColour(t, 0, 45, 96, 72).count, 0);
-  // ... and the points interlock: nothing of the picture is left.
-  EXPECT_EQ(NotFadeColour(t, 0, 0, 96, 72).count, 0);
-  EXPECT_GT(NotFadeColour(shapes::ThumbnailAfter(15, 23), 0, 27, 96, 45).count, 0);
+  EXPECT_GT(NotFadeColour(testing::ThumbnailAfter(15, 23), 0, 27, 96, 45).count, 0);
 }
 
 }  // namespace

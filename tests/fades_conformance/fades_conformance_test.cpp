@@ -45,9 +45,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> AllCases() {
   std::vector<Case> out;
-  for (int fade = 1; fade <= fades::kFadeCount; ++fade)
+  for (const fades::CatalogueRow& row : fades::Catalogue())
     for (Start s : {Start::kDesktop, Start::kWhite, Start::kThumbnail, Start::kTintedThumbnail})
-      out.push_back({fade, s});
+      out.push_back({row.number, s});
   return out;
 }
 

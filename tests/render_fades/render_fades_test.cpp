@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 
 #include "canvas/canvas.h"
 #include "fades/fade.h"
@@ -83,7 +84,8 @@ TEST(RenderFades, FullScreenStepsColourAndDelays) {
   const fades::Run run = fades::SetUp(8, 500, 300, [&](int n) { return rng.Below(n); });
   ASSERT_EQ(run.N, 201);
   std::string delays;
-  for (int d : run.state.delays) delays += (delays.empty() ? "" : ",") + std::to_string(d);
+  for (int d : std::get<fades::BarCut>(run.state).delays)
+    delays += (delays.empty() ? "" : ",") + std::to_string(d);
   char colour_text[16];
   std::snprintf(colour_text, sizeof colour_text, "0x%06X", colour);
   EXPECT_EQ(r.out, "N=201\ncolour=" + std::string(colour_text) + "\ndelays=" + delays + "\n");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -189,10 +190,10 @@ int RunFullScreen(const std::vector<std::string>& args, int fade) {
   }
 
   std::printf("N=%d\ncolour=%s\n", run.N, ColourText(colour).c_str());
-  if (fade == 8 || fade == 9) {
+  if (const auto* cut = std::get_if<fades::BarCut>(&run.state)) {
     std::printf("delays=");
-    for (std::size_t i = 0; i < run.state.delays.size(); ++i)
-      std::printf("%s%d", i ? "," : "", run.state.delays[i]);
+    for (std::size_t i = 0; i < cut->delays.size(); ++i)
+      std::printf("%s%d", i ? "," : "", cut->delays[i]);
     std::printf("\n");
   }
 
