@@ -1,4 +1,6 @@
-// The application object on Qt: message loop, time, screen, system services, fonts, keys.
+// The application object on Qt: message loop, waits, timers, system services and files.
+#include "platform/qt/qt_app.h"
+
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -6,30 +8,23 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
-#include <QFile>
-#include <QFontDatabase>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
-#include "platform/qt/qt_internal.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_screen.h"
+#include "platform/qt/qt_window.h"
 
 namespace platform::qt {
-
-// x11_power.cpp, x11_screen.cpp
-void X11MonitorStandby();
-bool X11CopyScreen(canvas::Bitmap& out);
 
 void PrepareEnvironment() {
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
@@ -39,114 +34,6 @@ void PrepareEnvironment() {
   unsetenv("QT_SCREEN_SCALE_FACTORS");
 }
 
-QColor ToQColor(canvas::Colour c) {
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-ShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-  ShiftState s;
-  s.shift = (modifiers & Qt::ShiftModifier) != 0;
-  s.ctrl = (modifiers & Qt::ControlModifier) != 0;
-  s.alt = (modifiers & Qt::AltModifier) != 0;
-  s.left = (buttons & Qt::LeftButton) != 0;
-  s.right = (buttons & Qt::RightButton) != 0;
-  s.middle = (buttons & Qt::MiddleButton) != 0;
-  return s;
-}
-
-int VirtualKey(int k, bool keypad) {
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
-  if (k >= Qt::Key_0 && k <= Qt::Key_9)
-    return keypad ? 0x60 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Backspace:
-      return key::kBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return key::kTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return key::kReturn;
-    case Qt::Key_Shift:
-      return key::kShift;
-    case Qt::Key_Control:
-      return key::kControl;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-      return key::kMenu;
-    case Qt::Key_Pause:
-      return 0x13;
-    case Qt::Key_CapsLock:
-      return 0x14;
-    case Qt::Key_Escape:
-      return key::kEscape;
-    case Qt::Key_Space:
-      return key::kSpace;
-    case Qt::Key_PageUp:
-      return 0x21;
-    case Qt::Key_PageDown:
-      return 0x22;
-    case Qt::Key_End:
-      return 0x23;
-    case Qt::Key_Home:
-      return 0x24;
-    case Qt::Key_Left:
-      return key::kLeft;
-    case Qt::Key_Up:
-      return key::kUp;
-    case Qt::Key_Right:
-      return key::kRight;
-    case Qt::Key_Down:
-      return key::kDown;
-    case Qt::Key_Print:
-      return 0x2C;
-    case Qt::Key_Insert:
-      return 0x2D;
-    case Qt::Key_Delete:
-      return 0x2E;
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-      return 0x5B;
-    case Qt::Key_Super_R:
-      return 0x5C;
-    case Qt::Key_Menu:
-      return 0x5D;
-    case Qt::Key_Asterisk:
-      return keypad ? 0x6A : 0xBB;
-    case Qt::Key_Plus:
-      return keypad ? 0x6B : 0xBB;
-    case Qt::Key_Minus:
-      return keypad ? 0x6D : 0xBD;
-    case Qt::Key_Period:
-      return keypad ? 0x6E : 0xBE;
-    case Qt::Key_Slash:
-      return keypad ? 0x6F : 0xBF;
-    case Qt::Key_NumLock:
-      return 0x90;
-    case Qt::Key_ScrollLock:
-      return 0x91;
-    case Qt::Key_Comma:
-      return 0xBC;
-    case Qt::Key_Semicolon:
-      return 0xBA;
-    case Qt::Key_Equal:
-      return 0xBB;
-    case Qt::Key_QuoteLeft:
-      return 0xC0;
-    case Qt::Key_BracketLeft:
-      return 0xDB;
-    case Qt::Key_Backslash:
-      return 0xDC;
-    case Qt::Key_BracketRight:
-      return 0xDD;
-    case Qt::Key_Apostrophe:
-      return 0xDE;
-    default:
-      return 0;
-  }
-}
-
 namespace {
 
 // Key preview for every window of the application: a key press reaches the window's handler
@@ -154,7 +41,8 @@ namespace {
 // then to the focused widget and its parents; looking at the QWindow sees each key once.
 class KeyPreview : public QObject {
  public:
-  explicit KeyPreview(QtApp::State& state) : state_(state) {}
+  KeyPreview(const std::vector<QtWindow*>& windows, unsigned long long& activity)
+      : windows_(windows), activity_(activity) {}
 
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
@@ -167,26 +55,26 @@ class KeyPreview : public QObject {
       case QEvent::MouseMove:
       case QEvent::Wheel:
       case QEvent::Close:
-        ++state_.activity;
+        ++activity_;
         break;
       default:
         break;
     }
     if (event->type() != QEvent::KeyPress || !target->isWindowType()) return false;
     auto* handle = static_cast<QWindow*>(target);
-    for (QtWindow* w : state_.windows) {
-      QWidget* top = TopWidget(*w);
-      if (top->windowHandle() == handle) {
+    for (QtWindow* w : windows_) {
+      if (w->Top()->windowHandle() == handle) {
         auto* key = static_cast<QKeyEvent*>(event);
-        return DeliverKey(*w, key->key(), key->modifiers(),
-                          (key->modifiers() & Qt::KeypadModifier) != 0);
+        return w->DeliverKey(key->key(), key->modifiers(),
+                             (key->modifiers() & Qt::KeypadModifier) != 0);
       }
     }
     return false;
   }
 
  private:
-  QtApp::State& state_;
+  const std::vector<QtWindow*>& windows_;
+  unsigned long long& activity_;
 };
 
 // MS Sans Serif is a bitmap font without a bold face, and Qt does not embolden bitmaps. The
@@ -210,6 +98,37 @@ class SyntheticBoldStyle : public QProxyStyle {
   QString family_;
 };
 
+// A timer tick counts as activity: it ends a WaitMessage.
+class QtTimer : public Timer {
+ public:
+  explicit QtTimer(unsigned long long& activity) {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, &activity] {
+      ++activity;
+      if (on_timer) on_timer();
+    });
+    timer_.start(interval_);  // the toolkit makes timers enabled, at 1000 ms
+  }
+  void SetInterval(int ms) override {
+    interval_ = ms;
+    if (enabled_) Restart();
+  }
+  void SetEnabled(bool on) override {
+    if (on == enabled_) return;
+    enabled_ = on;
+    Restart();
+  }
+  bool Enabled() const override { return enabled_; }
+
+ private:
+  void Restart() {
+    timer_.stop();
+    if (enabled_ && interval_ > 0) timer_.start(interval_);
+  }
+  QTimer timer_;
+  int interval_ = 1000;
+  bool enabled_ = true;
+};
+
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
@@ -217,45 +136,40 @@ std::string HomeFolder() {
 
 }  // namespace
 
-void FontTable::Load() {
-  auto load = [](const char* path) {
-    if (!QFile::exists(path)) return QString();
-    int id = QFontDatabase::addApplicationFont(path);
-    if (id < 0) return QString();
-    QStringList families = QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? QString() : families.first();
-  };
-  ms_sans_serif_ = load("/usr/share/wine/fonts/ms_sans_serif.ttf");
-  tahoma_ = load("/usr/share/wine/fonts/tahoma.ttf");
-  if (!tahoma_.isEmpty()) load("/usr/share/wine/fonts/tahomabd.ttf");
-}
+struct QtApp::State final : WindowHost {
+  QtApp* app = nullptr;
+  bool terminated = false;
+  std::vector<QtWindow*> windows;  // live windows in creation order
+  QtWindow* main = nullptr;        // the first window created, while it lives
+  bool main_taken = false;         // a main window was created (it stays the first one)
+  QtWindow* last_shown = nullptr;
+  FontTable fonts;
+  std::unique_ptr<QObject> key_filter;
+  // Grows with every input event and timer tick: what ends a WaitMessage.
+  unsigned long long activity = 0;
 
-QFont FontTable::Make(const Font& f) const {
-  QString face = QString::fromStdString(f.face);
-  // The MS Sans Serif of fonts-wine is a bitmap font of one size (13-pixel lines: the
-  // 8-point size, character height 11). Other heights take Tahoma, its scalable successor.
-  if (face == QLatin1String("MS Sans Serif") && !ms_sans_serif_.isEmpty() &&
-      (f.height < 10 || f.height > 12)) {
-    face = QStringLiteral("Tahoma");
+  // Hands every image's dirty rectangle to Qt as an update of just that rectangle.
+  void FlushImages() {
+    for (QtWindow* w : windows) w->PresentImages();
   }
-  QFont q;
-  if (face == QLatin1String("MS Sans Serif") && !ms_sans_serif_.isEmpty()) {
-    q.setFamily(ms_sans_serif_);
-  } else if (face == QLatin1String("Tahoma") && !tahoma_.isEmpty()) {
-    q.setFamily(tahoma_);
-  } else if (face == QLatin1String("MS Sans Serif") || face == QLatin1String("Tahoma")) {
-    q = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  } else {
-    q.setFamily(face);
+
+  const FontTable& Fonts() const override { return fonts; }
+  std::unique_ptr<Timer> MakeTimer() override { return std::make_unique<QtTimer>(activity); }
+  bool IsMain(const QtWindow& w) const override { return main == &w; }
+  void Terminate() override { app->Terminate(); }
+  void WindowShown(QtWindow& w) override { last_shown = &w; }
+  void WindowGone(QtWindow& w) override {
+    std::erase(windows, &w);
+    if (main == &w) main = nullptr;
+    if (last_shown == &w) {
+      // The window shown before it is the active one again.
+      last_shown = nullptr;
+      for (QtWindow* other : windows) {
+        if (other->IsVisible()) last_shown = other;
+      }
+    }
   }
-  q.setStyleHint(QFont::SansSerif);
-  // The character height in pixels, as the GDI's negative font height means it.
-  q.setPixelSize(std::max(1, f.height));
-  q.setBold(f.bold);
-  if (f.bold && !ms_sans_serif_.isEmpty() && q.family() == ms_sans_serif_)
-    q.setLetterSpacing(QFont::AbsoluteSpacing, 1);  // drawn bold by SyntheticBoldStyle
-  return q;
-}
+};
 
 QtApp::QtApp() : state_(std::make_unique<State>()) {
   state_->app = this;
@@ -265,7 +179,7 @@ QtApp::QtApp() : state_(std::make_unique<State>()) {
     QApplication::setStyle(
         new SyntheticBoldStyle(QApplication::style()->name(), state_->fonts.BitmapFamily()));
   }
-  state_->key_filter = std::make_unique<KeyPreview>(*state_);
+  state_->key_filter = std::make_unique<KeyPreview>(state_->windows, state_->activity);
   qApp->installEventFilter(state_->key_filter.get());
   // Whatever loop is about to sleep (ours, a message box's), what was drawn is shown first.
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
@@ -330,7 +244,7 @@ bool QtApp::Terminated() const {
 void QtApp::BringToFront() {
   QtWindow* w = state_->last_shown;
   if (w == nullptr) return;
-  QWidget* top = TopWidget(*w);
+  QWidget* top = w->Top();
   if (!top->isVisible()) return;
   top->raise();
   if (QApplication::activeWindow() != top) top->activateWindow();
@@ -347,35 +261,25 @@ void QtApp::Sleep(int ms) {
 }
 
 std::unique_ptr<Window> QtApp::CreateWindow(WindowKind kind, const std::string& name) {
-  return MakeWindow(*state_, kind, name);
+  auto w = std::make_unique<QtWindow>(*state_, kind, name);
+  state_->windows.push_back(w.get());
+  if (!state_->main_taken) {
+    state_->main_taken = true;
+    state_->main = w.get();
+  }
+  return w;
 }
 
 int QtApp::ScreenWidth() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s != nullptr ? s->geometry().width() : 0;
+  return PrimaryScreenWidth();
 }
 
 int QtApp::ScreenHeight() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return s != nullptr ? s->geometry().height() : 0;
+  return PrimaryScreenHeight();
 }
 
 bool QtApp::CopyScreen(canvas::Bitmap& out) {
-  if (X11CopyScreen(out)) return true;
-  QScreen* s = QGuiApplication::primaryScreen();
-  if (s == nullptr) return false;
-  QPixmap shot = s->grabWindow(0);
-  if (shot.isNull()) return false;  // Wayland, no permission, ...
-  QImage img = shot.toImage().convertToFormat(QImage::Format_RGB32);
-  if (img.isNull()) return false;
-  const int w = std::min(out.Width(), img.width());
-  const int h = std::min(out.Height(), img.height());
-  for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-    std::uint32_t* dst = out.Row(y);
-    for (int x = 0; x < w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
-  }
-  return true;
+  return CopyPrimaryScreen(out);
 }
 
 void QtApp::HideFromTaskBar() {
@@ -384,7 +288,7 @@ void QtApp::HideFromTaskBar() {
 }
 
 void QtApp::MonitorLowPower() {
-  X11MonitorStandby();
+  MonitorStandby();
 }
 
 void QtApp::Beep(int /*frequency_hz*/, int /*duration_ms*/) {
@@ -394,8 +298,8 @@ void QtApp::Beep(int /*frequency_hz*/, int /*duration_ms*/) {
 
 namespace {
 
-QWidget* DialogParent(const QtApp::State& s) {
-  return s.main != nullptr ? TopWidget(*s.main) : nullptr;
+QWidget* DialogParent(const QtWindow* main) {
+  return main != nullptr ? main->Top() : nullptr;
 }
 
 QString PlainLines(const std::string& text) {
@@ -408,7 +312,7 @@ QString PlainLines(const std::string& text) {
 
 void QtApp::InfoBox(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::Information, QString::fromStdString(caption), PlainLines(text),
-                  QMessageBox::Ok, DialogParent(*state_));
+                  QMessageBox::Ok, DialogParent(state_->main));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -416,7 +320,7 @@ void QtApp::InfoBox(const std::string& caption, const std::string& text) {
 
 void QtApp::ErrorBox(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), PlainLines(text),
-                  QMessageBox::Ok, DialogParent(*state_));
+                  QMessageBox::Ok, DialogParent(state_->main));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

@@ -1,66 +1,7 @@
-// The Linux backend of the platform layer on Qt 6 Widgets: one QWidget per window, one native
-// Qt widget per control. Sizes are device pixels (PrepareEnvironment switches Qt's scaling off).
+// The Linux backend of the platform layer on Qt 6 Widgets, as the programs and the tests see
+// it: the application object, and the Qt widgets behind windows and controls.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "platform/platform.h"
-
-class QWidget;
-
-namespace platform::qt {
-
-// Sets what Qt reads when the QApplication is made: no high-dpi scaling and 96 dpi fonts, so
-// a W x H bitmap is W x H screen pixels at any desktop scale. Call before QApplication exists.
-void PrepareEnvironment();
-
-// The application object. A QApplication must exist for its whole life.
-class QtApp : public Application {
- public:
-  QtApp();
-  ~QtApp() override;
-  QtApp(const QtApp&) = delete;
-  QtApp& operator=(const QtApp&) = delete;
-
-  void ProcessMessages() override;
-  void WaitMessage(int timeout_ms) override;
-  void Run() override;
-  void Terminate() override;
-  bool Terminated() const override;
-  void BringToFront() override;
-  double Now() override;
-  void Sleep(int ms) override;
-  std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
-  int ScreenWidth() override;
-  int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
-  void HideFromTaskBar() override;
-  void MonitorLowPower() override;
-  void Beep(int frequency_hz, int duration_ms) override;
-  void InfoBox(const std::string& caption, const std::string& text) override;
-  void ErrorBox(const std::string& text) override;
-  std::string ProgramFile() override;
-  std::string UserConfigFolder() override;
-  std::string SheetPath() override;
-
-  struct State;  // shared with the windows of this backend
-
- private:
-  std::unique_ptr<State> state_;
-};
-
-// The Qt widget behind a window or a control of this backend (for tests and diagnostics).
-QWidget* WidgetOf(Window& window);
-QWidget* WidgetOf(Control& control);
-
-// Runs `hook` once, right after the first picture of a screensaver window was painted (for
-// start-up measurements; tunkel-probe prints the moment).
-void OnFirstScreensaverFrame(std::function<void()> hook);
-
-// The Windows virtual-key code of a Qt key (Qt::Key), 0 when there is none. `keypad`: the key
-// came from the numeric keypad.
-int VirtualKey(int qt_key, bool keypad);
-
-}  // namespace platform::qt
+#include "platform/qt/qt_app.h"       // QtApp, PrepareEnvironment
+#include "platform/qt/qt_controls.h"  // WidgetOf(Control&), OnFirstScreensaverFrame
+#include "platform/qt/qt_window.h"    // WidgetOf(Window&)

@@ -1,0 +1,563 @@
+// The controls on Qt Widgets. Each control owns one native widget, and the widget knows its
+// control: mouse input goes from the widget to the control's handlers.
+#include "platform/qt/qt_controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/qt/qt_convert.h"
+
+namespace platform::qt {
+
+namespace {
+
+// What every native widget of a control carries: the way back to its control.
+struct Hooks {
+  virtual ~Hooks() = default;
+  Control* control = nullptr;
+  // Buttons and check boxes report clicks through their own clicked signal.
+  bool native_click = false;
+  bool left_pressed = false;
+};
+
+// A native widget whose mouse input goes to its control's handlers. Every control takes its
+// own mouse events (none reach the parent), as controls under the pointer do on Windows.
+template <class Base>
+class Hooked : public Base, public Hooks {
+ public:
+  template <class... A>
+  explicit Hooked(A&&... a) : Base(std::forward<A>(a)...) {
+    this->setMouseTracking(true);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    QPointer<QWidget> alive(this);
+    Base::mousePressEvent(e);
+    e->accept();
+    MouseButton b;
+    if (!alive || control == nullptr || !ToButton(e->button(), b)) return;
+    if (b == MouseButton::kLeft) left_pressed = true;
+    const QPoint p = e->position().toPoint();
+    if (control->on_mouse_down)
+      control->on_mouse_down(*control, b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QPointer<QWidget> alive(this);
+    Base::mouseReleaseEvent(e);  // a button or check box clicks in here
+    e->accept();
+    MouseButton b;
+    if (!alive || control == nullptr || !ToButton(e->button(), b)) return;
+    const QPoint p = e->position().toPoint();
+    if (b == MouseButton::kLeft) {
+      const bool clicked = left_pressed && this->rect().contains(p);
+      left_pressed = false;
+      if (clicked && !native_click && control->on_click) {
+        control->on_click(*control);
+        if (!alive) return;
+      }
+    }
+    if (control->on_mouse_up)
+      control->on_mouse_up(*control, b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QPointer<QWidget> alive(this);
+    Base::mouseMoveEvent(e);
+    e->accept();
+    if (!alive || control == nullptr || !control->on_mouse_move) return;
+    const QPoint p = e->position().toPoint();
+    control->on_mouse_move(*control, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  }
+};
+
+// A panel: a raised frame with its caption in the middle.
+class PanelWidget : public Hooked<QFrame> {
+ public:
+  explicit PanelWidget(QWidget* parent) : Hooked<QFrame>(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+  }
+  void SetCaption(const QString& text) {
+    caption_ = text;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    if (caption_.isEmpty()) return;
+    QPainter p(this);
+    p.setFont(font());
+    style()->drawItemText(&p, contentsRect(), Qt::AlignCenter, palette(), isEnabled(), caption_,
+                          QPalette::WindowText);
+  }
+
+ private:
+  QString caption_;
+};
+
+// A filled rectangle; kDefaultColour draws the toolkit's default shape (white, black pen).
+class ShapeWidget : public Hooked<QWidget> {
+ public:
+  explicit ShapeWidget(QWidget* parent) : Hooked<QWidget>(parent) {}
+  void SetColour(canvas::Colour c) {
+    colour_ = c;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (colour_ == kDefaultColour) {
+      p.fillRect(rect(), Qt::white);
+      p.setPen(Qt::black);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else {
+      p.fillRect(rect(), ToQColor(colour_));
+    }
+  }
+
+ private:
+  canvas::Colour colour_ = kDefaultColour;
+};
+
+std::function<void()>& FirstFrameHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+class ImageWidget : public Hooked<QWidget> {
+ public:
+  ImageWidget(QWidget* parent, Image& image, bool on_screensaver)
+      : Hooked<QWidget>(parent), image_(image), on_screensaver_(on_screensaver) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const canvas::Bitmap& b = image_.Picture();
+    if (b.Empty()) return;
+    // Format_RGB32 is the bitmap's own pixel order (0x00RRGGBB): Qt reads it in place.
+    const QImage img(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(),
+                     static_cast<qsizetype>(b.Width()) * 4, QImage::Format_RGB32);
+    const QRect r = e->rect() & img.rect();
+    if (r.isEmpty()) return;
+    QPainter p(this);
+    p.drawImage(r.topLeft(), img, r);
+    if (on_screensaver_ && FirstFrameHook()) {
+      p.end();
+      std::function<void()> hook = std::move(FirstFrameHook());
+      FirstFrameHook() = nullptr;
+      hook();
+    }
+  }
+
+ private:
+  Image& image_;
+  bool on_screensaver_;
+};
+
+// Line breaks for captions of buttons and check boxes that wrap (Qt's own do not): words go
+// on a line while they fit in `width`; a single word wider than that keeps a line of its own.
+QString WrapText(const QString& text, const QFont& font, int width) {
+  const QFontMetrics fm(font);
+  if (width <= 0 || fm.horizontalAdvance(text) <= width) return text;
+  const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString out, line;
+  for (const QString& w : words) {
+    const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+    if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+      out += line + QLatin1Char('\n');
+      line = w;
+    } else {
+      line = candidate;
+    }
+  }
+  return out + line;
+}
+
+// A background colour of a child widget; kDefaultColour shows the parent's.
+void ApplyBackground(QWidget* w, canvas::Colour colour, bool fill_default) {
+  QPalette p = w->palette();
+  if (colour == kDefaultColour) {
+    p.setColor(QPalette::Window, QApplication::palette(w).color(QPalette::Window));
+    w->setPalette(p);
+    w->setAutoFillBackground(fill_default);
+    return;
+  }
+  // Only the background: buttons on a coloured panel keep the button face colour.
+  p.setColor(QPalette::Window, ToQColor(colour));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+// What every control of this backend has besides its platform interface.
+struct NativeControl {
+  virtual ~NativeControl() = default;
+  virtual QWidget* NativeWidget() const = 0;
+  // The parent's font changed: a control that follows it lays itself out again.
+  virtual void ParentFontChanged() = 0;
+};
+
+// What all controls share: bounds, visibility, text, font (inherited from the parent until
+// set), colour and tab stop, on one native widget W.
+template <class Iface, class W>
+class QtControl : public Iface, public NativeControl {
+ public:
+  QtControl(const std::string& name, const ControlPlace& place)
+      : Iface(name), owner_(place.owner), parent_font_(place.parent_font) {}
+
+  void Attach(W* w) {
+    w_ = w;
+    w_->control = this;
+    w_->show();  // shown with its parent; a child made after the parent shows needs this
+  }
+  W* Widget() const { return w_; }
+  QWidget* NativeWidget() const override { return w_; }
+
+  void SetBounds(const Bounds& b) override {
+    bounds_ = b;
+    w_->setGeometry(b.left, b.top, std::max(0, b.width), std::max(0, b.height));
+    AfterBounds();
+  }
+  Bounds GetBounds() const override { return bounds_; }
+  void SetVisible(bool visible) override { w_->setVisible(visible); }
+  bool IsVisible() const override { return !w_->isHidden(); }
+  void SetText(const std::string& text) override {
+    text_ = text;
+    ApplyText();
+  }
+  std::string Text() const override { return text_; }
+  void SetFont(const Font& font) override {
+    own_font_ = font;
+    has_own_font_ = true;
+    ApplyFontTo(w_, owner_.MakeFont(font), font.colour);
+    AfterFont();
+  }
+  Font GetFont() const override { return has_own_font_ ? own_font_ : parent_font_(); }
+  void SetColour(canvas::Colour colour) override {
+    colour_ = colour;
+    ApplyColour();
+  }
+  void SetTabStop(bool on) override {
+    tab_stop_ = on;
+    w_->setFocusPolicy(on ? Qt::StrongFocus : NoTabFocus());
+  }
+  bool TabStop() const override { return tab_stop_; }
+  void Repaint() override { w_->repaint(); }
+  void ParentFontChanged() override {
+    if (!has_own_font_) AfterFont();
+  }
+
+ protected:
+  virtual void ApplyText() {}
+  virtual void ApplyColour() { ApplyBackground(w_, colour_, false); }
+  virtual void AfterBounds() {}
+  virtual void AfterFont() {}
+  virtual Qt::FocusPolicy NoTabFocus() const { return Qt::NoFocus; }
+  QFont CurrentQFont() const { return owner_.MakeFont(GetFont()); }
+  void PlaceWidget() {
+    w_->setGeometry(bounds_.left, bounds_.top, std::max(0, bounds_.width),
+                    std::max(0, bounds_.height));
+  }
+
+  ControlOwner& owner_;
+  W* w_ = nullptr;
+  Bounds bounds_{};
+  std::string text_;
+  canvas::Colour colour_ = kDefaultColour;
+  bool tab_stop_ = false;
+
+ private:
+  std::function<Font()> parent_font_;
+  Font own_font_{};
+  bool has_own_font_ = false;
+};
+
+class QtLabel : public QtControl<Label, Hooked<QLabel>> {
+ public:
+  QtLabel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    auto* l = new Hooked<QLabel>(place.parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Attach(l);
+    AdjustSize();
+  }
+  void SetAlignment(Alignment a) override {
+    alignment_ = a;
+    const Qt::Alignment h = a == Alignment::kRight    ? Qt::AlignRight
+                            : a == Alignment::kCenter ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
+    w_->setAlignment(h | Qt::AlignTop);
+  }
+  // The toolkit makes labels with auto size on.
+  void SetAutoSize(bool on) override {
+    auto_size_ = on;
+    AdjustSize();
+  }
+  void SetWordWrap(bool on) override { w_->setWordWrap(on); }
+  void SetTransparent(bool on) override {
+    transparent_ = on;
+    ApplyColour();
+  }
+
+ protected:
+  void ApplyText() override {
+    w_->setText(ToQ(text_));
+    AdjustSize();
+  }
+  void ApplyColour() override {
+    if (transparent_) {
+      w_->setAutoFillBackground(false);
+    } else {
+      ApplyBackground(w_, colour_, false);
+    }
+  }
+  void AfterFont() override { AdjustSize(); }
+
+ private:
+  // Auto size: the size of the text, keeping the right edge when right-aligned. A label
+  // that wraps keeps its width and takes the height of its lines.
+  void AdjustSize() {
+    if (!auto_size_) return;
+    const QFontMetrics fm(CurrentQFont());
+    const QString t = ToQ(text_);
+    Bounds& b = bounds_;
+    if (w_->wordWrap()) {
+      b.height =
+          fm.boundingRect(QRect(0, 0, std::max(1, b.width), 1 << 20), Qt::TextWordWrap, t).height();
+    } else {
+      const int width = fm.horizontalAdvance(t);
+      if (alignment_ == Alignment::kRight) b.left += b.width - width;
+      b.width = width;
+      b.height = fm.height();
+    }
+    PlaceWidget();
+  }
+
+  Alignment alignment_ = Alignment::kLeft;
+  bool auto_size_ = true;
+  bool transparent_ = false;
+};
+
+class QtButton : public QtControl<Button, Hooked<QPushButton>> {
+ public:
+  QtButton(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    auto* b = new Hooked<QPushButton>(place.parent);
+    b->native_click = true;
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, b, [this] {
+      if (on_click) on_click(*this);
+    });
+    Attach(b);
+    SetTabStop(true);
+  }
+  ~QtButton() override { owner_.SetDefaultButton(*this, false); }
+  void SetDefault(bool on) override {
+    w_->setDefault(on);
+    owner_.SetDefaultButton(*this, on);
+  }
+  void SetWordWrap(bool on) override {
+    wrap_ = on;
+    ApplyText();
+  }
+  // Enter pressed the default button.
+  void Press() { w_->click(); }
+  bool CanPress() const { return w_->isVisible() && w_->isEnabled(); }
+
+ protected:
+  void ApplyText() override {
+    // A little less than the width: the button's frame and margins.
+    w_->setText(wrap_ ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - 8) : ToQ(text_));
+  }
+  void AfterBounds() override {
+    if (wrap_) ApplyText();
+  }
+  void AfterFont() override {
+    if (wrap_) ApplyText();
+  }
+  Qt::FocusPolicy NoTabFocus() const override { return Qt::ClickFocus; }
+
+ private:
+  bool wrap_ = false;
+};
+
+class QtCheckBox : public QtControl<CheckBox, Hooked<QCheckBox>> {
+ public:
+  QtCheckBox(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    auto* c = new Hooked<QCheckBox>(place.parent);
+    c->native_click = true;
+    QObject::connect(c, &QCheckBox::clicked, c, [this] {
+      if (on_click) on_click(*this);
+    });
+    Attach(c);
+    SetTabStop(true);
+  }
+  void SetChecked(bool on) override { w_->setChecked(on); }
+  bool Checked() const override { return w_->isChecked(); }
+  void SetWordWrap(bool on) override {
+    wrap_ = on;
+    ApplyText();
+  }
+
+ protected:
+  void ApplyText() override {
+    // The text starts after the box and its gap (the style's indicator plus spacing).
+    const int indicator = w_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w_) +
+                          w_->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w_);
+    w_->setText(wrap_ ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - indicator - 2)
+                      : ToQ(text_));
+  }
+  void AfterBounds() override {
+    if (wrap_) ApplyText();
+  }
+  void AfterFont() override {
+    if (wrap_) ApplyText();
+  }
+  Qt::FocusPolicy NoTabFocus() const override { return Qt::ClickFocus; }
+
+ private:
+  bool wrap_ = false;
+};
+
+class QtPanel : public QtControl<Panel, PanelWidget> {
+ public:
+  QtPanel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    Attach(new PanelWidget(place.parent));
+  }
+  // A panel takes the focus from SetFocus; with a tab stop also from Tab.
+  Qt::FocusPolicy NoTabFocus() const override { return Qt::NoFocus; }
+
+ protected:
+  void ApplyText() override { w_->SetCaption(ToQ(text_)); }
+  void ApplyColour() override { ApplyBackground(w_, colour_, true); }
+};
+
+class QtBevel : public QtControl<Bevel, Hooked<QFrame>> {
+ public:
+  QtBevel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    auto* f = new Hooked<QFrame>(place.parent);
+    // A sunken horizontal line: dark above light, as the bottom rule of a lowered bevel.
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    Attach(f);
+  }
+};
+
+class QtShape : public QtControl<Shape, ShapeWidget> {
+ public:
+  QtShape(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+    Attach(new ShapeWidget(place.parent));
+  }
+
+ protected:
+  void ApplyColour() override { w_->SetColour(colour_); }
+};
+
+class QtImage : public QtControl<Image, ImageWidget> {
+ public:
+  QtImage(const std::string& name, const ControlPlace& place, bool on_screensaver)
+      : QtControl(name, place) {
+    Attach(new ImageWidget(place.parent, *this, on_screensaver));
+  }
+
+  // The canvas's dirty rectangle goes to Qt as an update of just that rectangle.
+  void Flush() {
+    const canvas::Rect d = Canvas().TakeDirty();
+    if (d.IsEmpty()) return;
+    // A picture that covers the whole widget needs no background below it.
+    w_->setAttribute(Qt::WA_OpaquePaintEvent,
+                     Picture().Width() >= w_->width() && Picture().Height() >= w_->height());
+    w_->update(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+  }
+  void Repaint() override {
+    const canvas::Rect d = Canvas().TakeDirty();
+    if (d.IsEmpty()) {
+      w_->repaint();
+    } else {
+      w_->repaint(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Label> MakeLabel(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtLabel>(name, place);
+}
+
+std::unique_ptr<Button> MakeButton(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtButton>(name, place);
+}
+
+std::unique_ptr<CheckBox> MakeCheckBox(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtCheckBox>(name, place);
+}
+
+std::unique_ptr<Panel> MakePanel(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtPanel>(name, place);
+}
+
+std::unique_ptr<Bevel> MakeBevel(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtBevel>(name, place);
+}
+
+std::unique_ptr<Shape> MakeShape(const std::string& name, const ControlPlace& place) {
+  return std::make_unique<QtShape>(name, place);
+}
+
+std::unique_ptr<Image> MakeImage(const std::string& name, const ControlPlace& place,
+                                 bool on_screensaver) {
+  return std::make_unique<QtImage>(name, place, on_screensaver);
+}
+
+QWidget* WidgetOf(Control& control) {
+  auto* n = dynamic_cast<NativeControl*>(&control);
+  return n != nullptr ? n->NativeWidget() : nullptr;
+}
+
+Control* ControlOf(QWidget* widget) {
+  auto* hooks = dynamic_cast<Hooks*>(widget);
+  return hooks != nullptr ? hooks->control : nullptr;
+}
+
+void ParentFontChanged(Control& control) {
+  if (auto* n = dynamic_cast<NativeControl*>(&control)) n->ParentFontChanged();
+}
+
+bool PressButton(Button& button) {
+  auto& b = static_cast<QtButton&>(button);
+  if (!b.CanPress()) return false;
+  b.Press();
+  return true;
+}
+
+void PresentDirty(Image& image) {
+  static_cast<QtImage&>(image).Flush();
+}
+
+void ApplyFontTo(QWidget* w, const QFont& font, canvas::Colour colour) {
+  w->setFont(font);
+  QPalette p = w->palette();
+  const QColor c = ToQColor(colour);
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::ButtonText, c);
+  p.setColor(QPalette::Text, c);
+  w->setPalette(p);
+}
+
+void OnFirstScreensaverFrame(std::function<void()> hook) {
+  FirstFrameHook() = std::move(hook);
+}
+
+}  // namespace platform::qt

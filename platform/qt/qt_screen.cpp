@@ -1,0 +1,157 @@
+// The screen on Qt and X11.
+#include "platform/qt/qt_screen.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+// After the Qt headers: Xlib's macros (None, Bool, ...) would break them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/dpms.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::qt {
+
+namespace {
+
+// The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
+Display* X11Display() {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+bool g_x_error = false;
+int NoteXError(Display*, XErrorEvent*) {
+  g_x_error = true;
+  return 0;
+}
+
+// 32-bit pixels 0x00RRGGBB, as the canvas keeps them.
+bool UsableFormat(const XImage* img) {
+  return img != nullptr && img->bits_per_pixel == 32 && img->red_mask == 0xFF0000 &&
+         img->green_mask == 0xFF00 && img->blue_mask == 0xFF && img->byte_order == LSBFirst;
+}
+
+// w x h pixels of 32 bits from rows `stride` bytes apart, without the unused top byte.
+void CopyRows(const unsigned char* data, std::size_t stride, int w, int h, canvas::Bitmap& out) {
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    std::uint32_t* dst = out.Row(y);
+    for (int x = 0; x < w; ++x) dst[x] = src[x] & 0x00FFFFFFu;
+  }
+}
+
+// Screen copy through the MIT shared-memory extension: the server writes the picture straight
+// into memory we share with it (a few milliseconds at 1920 x 1080, where QScreen::grabWindow
+// goes through the socket). Without X11, without the extension or with an unusual pixel
+// format it reports false and the caller takes Qt's way.
+bool X11CopyScreen(canvas::Bitmap& out) {
+  Display* display = X11Display();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (display == nullptr || screen == nullptr) return false;
+  if (!XShmQueryExtension(display)) return false;
+  const QRect area = screen->geometry();
+  const int w = std::min(out.Width(), area.width());
+  const int h = std::min(out.Height(), area.height());
+  if (w <= 0 || h <= 0) return false;
+
+  const int s = DefaultScreen(display);
+  XShmSegmentInfo shm{};
+  XImage* img = XShmCreateImage(display, DefaultVisual(display, s), DefaultDepth(display, s),
+                                ZPixmap, nullptr, &shm, w, h);
+  if (!UsableFormat(img)) {
+    if (img != nullptr) XDestroyImage(img);
+    return false;
+  }
+  shm.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(img->bytes_per_line) * h, IPC_CREAT | 0600);
+  if (shm.shmid < 0) {
+    XDestroyImage(img);
+    return false;
+  }
+  shm.shmaddr = img->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+  shm.readOnly = False;
+  bool ok = shm.shmaddr != reinterpret_cast<char*>(-1);
+  if (ok) {
+    XSync(display, False);
+    g_x_error = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    ok = XShmAttach(display, &shm) != 0;
+    if (ok) {
+      ok = XShmGetImage(display, DefaultRootWindow(display), img, area.x(), area.y(), AllPlanes) !=
+           0;
+      XSync(display, False);
+      ok = ok && !g_x_error;
+      XShmDetach(display, &shm);
+      XSync(display, False);
+    }
+    XSetErrorHandler(previous);
+    if (ok) {
+      CopyRows(reinterpret_cast<const unsigned char*>(img->data),
+               static_cast<std::size_t>(img->bytes_per_line), w, h, out);
+    }
+    shmdt(shm.shmaddr);
+  }
+  shmctl(shm.shmid, IPC_RMID, nullptr);
+  img->data = nullptr;
+  XDestroyImage(img);
+  return ok;
+}
+
+// A refused request must not end the program (Xlib's default handler exits).
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+int PrimaryScreenWidth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s != nullptr ? s->geometry().width() : 0;
+}
+
+int PrimaryScreenHeight() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s != nullptr ? s->geometry().height() : 0;
+}
+
+bool CopyPrimaryScreen(canvas::Bitmap& out) {
+  if (X11CopyScreen(out)) return true;
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (s == nullptr) return false;
+  QPixmap shot = s->grabWindow(0);
+  if (shot.isNull()) return false;  // Wayland, no permission, ...
+  QImage img = shot.toImage().convertToFormat(QImage::Format_RGB32);
+  if (img.isNull()) return false;
+  const int w = std::min(out.Width(), img.width());
+  const int h = std::min(out.Height(), img.height());
+  CopyRows(img.constBits(), static_cast<std::size_t>(img.bytesPerLine()), w, h, out);
+  return true;
+}
+
+void MonitorStandby() {
+  Display* display = X11Display();
+  if (display == nullptr) return;
+  int event_base = 0, error_base = 0;
+  if (!DPMSQueryExtension(display, &event_base, &error_base) || !DPMSCapable(display)) return;
+  XSync(display, False);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+  CARD16 level = 0;
+  BOOL enabled = False;
+  // Forcing a level needs DPMS switched on, as `xset dpms force standby` does it.
+  if (DPMSInfo(display, &level, &enabled) && !enabled) DPMSEnable(display);
+  DPMSForceLevel(display, DPMSModeStandby);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+}  // namespace platform::qt
