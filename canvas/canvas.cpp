@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "canvas/ellipse.h"
 #include "canvas/raster.h"
 
 namespace canvas {

@@ -8,25 +8,10 @@
 #include <span>
 
 #include "canvas/bitmap.h"
+#include "canvas/geometry.h"
 #include "canvas/painted_runs.h"
 
 namespace canvas {
-
-struct Point {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-// Left/top inclusive, right/bottom exclusive, as the GDI takes rectangles.
-struct Rect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-  bool operator==(const Rect&) const = default;
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-};
 
 struct Pen {
   Colour colour = 0x000000;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/raster.h"
+#include "canvas/fill_pixels.h"
 
 namespace canvas {
-
-using raster::FillPixels;
 
 namespace {
 

@@ -1,19 +1,32 @@
 // The rasterising stages behind BitmapCanvas: a clipped surface that writes spans, the
-// one-pixel line of the GDI, pens wider than one pixel, polygon fill, rectangle, ellipse
-// and stretch copy. Internal to the canvas; fades draw through canvas.h.
+// one-pixel line of the GDI, pens wider than one pixel, polygon fill, rectangle and stretch
+// copy (the ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw
+// through canvas.h.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "canvas/bitmap.h"
-#include "canvas/canvas.h"
+#include "canvas/geometry.h"
 #include "canvas/painted_runs.h"
 
 namespace canvas::raster {
 
-// Sets n pixels from p on to c.
-void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c);
+// Arithmetic on coordinates is done in 64 bits, and in 128 where two of them are multiplied,
+// so that nothing overflows anywhere in the 32-bit range.
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// a / b rounded down and up, for b > 0.
+inline i64 FloorDiv(i128 a, i128 b) {
+  i128 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return static_cast<i64>(q);
+}
+inline i64 CeilDiv(i128 a, i128 b) {
+  return -FloorDiv(-a, b);
+}
 
 // A bitmap seen as a clip rectangle (0, 0, W, H) plus the rectangle of pixels written so far.
 // With a PaintedRuns record (sized for the bitmap) every write goes through it, so pixels
@@ -81,6 +94,9 @@ class Surface {
 // The GDI's one-pixel line from a to b; b itself is not set.
 void Line(Surface& s, Point a, Point b, std::uint32_t c);
 
+// A disc of the pen's width centred on pixel (cx, cy): a wide pen's round cap or join.
+void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c);
+
 // Draws the segments of a polyline (closed: also the edge from the last point to the first)
 // with a pen of the given width.
 void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
@@ -91,8 +107,6 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
 
 void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                    std::uint32_t brush);
-void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
-                 std::uint32_t brush);
 
 // StretchBlt of dest from src on the same surface; the source is read before any write.
 void StretchCopy(Surface& s, const Rect& dest, const Rect& src);

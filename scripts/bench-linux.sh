@@ -17,7 +17,7 @@ build=${TUNKEL_BUILD_DIR:-build}
 bash scripts/deps.sh
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tunkel-probe >/dev/null
-probe="$root/$build/platform/qt/tunkel-probe"
+probe="$root/$build/apps/tunkel-probe"
 [[ -x "$probe" ]] || { echo "no $probe: the Qt program did not build" >&2; exit 1; }
 
 tmp=$(mktemp -d)

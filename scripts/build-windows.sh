@@ -8,5 +8,5 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DTUNKEL_QT=OFF -DTUNKEL_BENCH=OFF -DTUNKEL_TESTS=OFF >/dev/null
 cmake --build "$out" -j "${TUNKEL_JOBS:-$(nproc)}" --target tunkel
-scr="$out/platform/win32/tunkel.scr"
+scr="$out/apps/tunkel.scr"
 echo "$scr ($(stat -c %s "$scr") bytes)"

@@ -12,7 +12,7 @@ bash scripts/deps.sh
 build=${TUNKEL_BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
-prog="$root/$build/platform/qt/tunkel"
+prog="$root/$build/apps/tunkel"
 if [[ ! -x "$prog" ]]; then
   echo "The Linux program did not build ($prog is missing)." >&2
   exit 1

@@ -3,7 +3,9 @@
 #   1. the Windows build (mingw-w64): the GDI reference tool and the Windows program;
 #   2. the native build (GCC): unit, GDI conformance and end-to-end tests;
 #   3. the same tests built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   4. the unit tests built for Windows, run under Wine.
+#   4. the unit tests built for Windows, run under Wine;
+#   5. a Release build with GCC (-O3), compiled only: its optimiser warns where -O2 does not.
+# Every build treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,16 +22,23 @@ if [[ -x scripts/build-gtest-mingw.sh ]]; then
 fi
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DTUNKEL_QT=OFF -DTUNKEL_BENCH=OFF -DTUNKEL_TESTS=$win_tests \
-  -DGTest_DIR="$root/build-win-gtest/prefix/lib/cmake/GTest" >/dev/null
+  -DTUNKEL_WERROR=ON -DGTest_DIR="$root/build-win-gtest/prefix/lib/cmake/GTest" >/dev/null
 cmake --build build-win -j "$jobs"
 
 gdi_replay="$root/build-win/tools/gdi-replay/gdi-replay.exe"
-cmake -S . -B build -DTUNKEL_GDI_REPLAY="$gdi_replay" -DTUNKEL_WINDOWS_BUILD="$root/build-win" >/dev/null
+cmake -S . -B build -DTUNKEL_WERROR=ON -DTUNKEL_GDI_REPLAY="$gdi_replay" \
+  -DTUNKEL_WINDOWS_BUILD="$root/build-win" >/dev/null
 cmake --build build -j "$jobs"
 
-CC=clang CXX=clang++ cmake -S . -B build-asan -DTUNKEL_SANITIZE=ON -DTUNKEL_BENCH=OFF \
-  -DTUNKEL_GDI_REPLAY="$gdi_replay" -DTUNKEL_WINDOWS_BUILD="$root/build-win" >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-asan -DTUNKEL_WERROR=ON -DTUNKEL_SANITIZE=ON \
+  -DTUNKEL_BENCH=OFF -DTUNKEL_GDI_REPLAY="$gdi_replay" -DTUNKEL_WINDOWS_BUILD="$root/build-win" \
+  >/dev/null
 cmake --build build-asan -j "$jobs"
+
+# The programs, tools and benchmarks only: the tests are built and run above.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTUNKEL_WERROR=ON -DTUNKEL_TESTS=OFF \
+  >/dev/null
+cmake --build build-release -j "$jobs"
 
 status=0
 if [[ $win_tests == ON ]]; then

@@ -27,8 +27,12 @@ LogState& Log() {
   return state;
 }
 
+// A leading zero below 10. Appended rather than `"0" + std::to_string(v)`: GCC 12 at -O3
+// reports a false -Wrestrict overlap inside that operator+.
 std::string Two(int v) {
-  return (v < 10 ? "0" : "") + std::to_string(v);
+  std::string s(v < 10 ? "0" : "");
+  s += std::to_string(v);
+  return s;
 }
 
 // Appends to an existing file only: a log file deleted while the program runs stays deleted,

@@ -53,7 +53,10 @@ need_file() {
 # manager; waiting for one would cost 2 s on every hide).
 start_wine() {
   need_tools wine wineserver
-  export WINEPREFIX="${TUNKEL_E2E_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tunkel-wine-e2e}"
+  # Beside the build's own prefix when one is named, so two checkouts tested at once keep apart.
+  local default_prefix="${XDG_CACHE_HOME:-$HOME/.cache}/tunkel-wine-e2e"
+  [[ -n "${TUNKEL_WINEPREFIX:-}" ]] && default_prefix="$TUNKEL_WINEPREFIX-e2e"
+  export WINEPREFIX="${TUNKEL_E2E_WINEPREFIX:-$default_prefix}"
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   setsid wineserver -f -p </dev/null >/dev/null 2>&1 &

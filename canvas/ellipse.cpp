@@ -1,0 +1,347 @@
+#include "canvas/ellipse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "canvas/raster.h"
+
+namespace canvas::raster {
+
+namespace {
+
+// ---- The region ---------------------------------------------------------------------------
+
+// Pixels x0 <= x < x1 of one row; empty when x0 >= x1.
+struct Span64 {
+  i64 x0 = 0, x1 = 0;
+};
+
+// The pixels of row y whose centres lie inside the ellipse inscribed in the box (l, t, r, b).
+Span64 EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 y) {
+  const i64 w = r - l, h = b - t;
+  if (w <= 0 || h <= 0 || y < t || y >= b) return {};
+  // In doubled coordinates around the centre: u = 2x + 1 - (l + r), v = 2y + 1 - (t + b).
+  // Inside: u^2 h^2 + v^2 w^2 <= w^2 h^2, i.e. |u| <= w * sqrt(h^2 - v^2) / h.
+  const i64 v = 2 * y + 1 - (t + b);
+  const long double hv = static_cast<long double>(h) * h - static_cast<long double>(v) * v;
+  if (hv < 0) return {};
+  i64 u = static_cast<i64>(std::floor(w * std::sqrt(hv) / h));
+  if (w < (i64{1} << 30) && h < (i64{1} << 30)) {
+    const i128 rhs = i128{w} * w * h * h - i128{v} * v * w * w;
+    auto ok = [&](i64 uu) { return i128{uu} * uu * h * h <= rhs; };
+    while (u > 0 && !ok(u)) --u;
+    while (ok(u + 1)) ++u;
+    if (!ok(u)) return {};
+  }
+  const i64 s = l + r - 1;
+  return {CeilDiv(s - u, 2), FloorDiv(s + u, 2) + 1};
+}
+
+// The ellipse through the centres of the box's outer pixels, in half-pixel units from the
+// centre: doubled semi-axes A, B; doubled offsets x, y from the centre keep the parity of A, B.
+// f < 0 inside the ellipse, 0 on it.
+struct Axes {
+  i128 A2, B2, AB2;
+  Axes(i128 A, i128 B) : A2(A * A), B2(B * B), AB2(A2 * B2) {}
+  i128 f(i128 x, i128 y) const { return B2 * x * x + A2 * y * y - AB2; }
+};
+
+// The GDI's walk over one quadrant of that ellipse: an error-stepping walk from the middle row
+// at the box's side towards the middle column. From (x, y), with d the function at the
+// diagonal neighbour (x - 2, y + 2), x moves in when 2d is at least f's change along that step
+// and y moves out when 2d is at most f's change along its step (both may move at once), so
+// each point is a neighbour of the one before. The walk ends when it passes the middle column,
+// so a narrow tall ellipse loses its tips, as the GDI's does. It reaches the middle column
+// before it could pass the box's edge; the bound on y only guards the caller's tables.
+template <class Visit>
+void StepWalk(i128 A, i128 B, Visit&& visit) {
+  const Axes e(A, B);
+  for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
+    visit(x, y);
+    const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
+    const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
+    if (in) x -= 2;
+    if (out) y += 2;
+  }
+}
+
+// The ellipse through the centres of the box's outer pixels, traced over one quadrant in
+// half-pixel units. The row spans of the traced curve form the ellipse's region. Boxes beyond
+// a million pixels fall back to the pixel-centre test of EllipseRow (a walk costs one step per
+// pixel of the quadrant's edge).
+//
+// The one-pixel pen's ellipse is traced as the GDI traces it (Stepped); the three-pixel pen
+// strokes that same outline (ThreePixelOutline below). The outline of any other pen width, and
+// of a three-pixel pen around a box too large to trace, is modelled as the ring between a
+// grown and a shrunk ellipse, traced with a midpoint walk (Midpoint), which keeps the tips of
+// narrow boxes.
+class EllipseShape {
+ public:
+  enum class Walk { kStepped, kMidpoint };
+  static constexpr i64 kMaxTraced = 1 << 20;
+
+  EllipseShape(i64 l, i64 t, i64 r, i64 b, Walk walk) : l_(l), t_(t), r_(r), b_(b) {
+    const i64 w = r - l, h = b - t;
+    if (w <= 0 || h <= 0 || w > kMaxTraced || h > kMaxTraced) return;
+    traced_ = true;
+    const i128 A = w - 1, B = h - 1;
+    half_.assign(static_cast<std::size_t>((B - B % 2) / 2 + 1), -1);
+    if (A <= 1 || B <= 1) {
+      // A box one or two pixels wide or high: the GDI fills all of it.
+      for (i64 y = static_cast<i64>(B); y >= 0; y -= 2) Plot(static_cast<i64>(A), y);
+      return;
+    }
+    if (walk == Walk::kStepped)
+      Stepped(A, B);
+    else
+      Midpoint(A, B);
+  }
+
+  // The region's pixels on row y: x in [x0, x1).
+  Span64 Row(i64 y) const {
+    if (!traced_) return EllipseRow(l_, t_, r_, b_, y);
+    if (y < t_ || y >= b_) return {};
+    const i64 B = b_ - t_ - 1, Y = std::llabs(2 * (y - t_) - B);
+    const i64 X = half_[static_cast<std::size_t>((Y - B % 2) / 2)];
+    if (X < 0) return {};
+    const i64 A = r_ - l_ - 1;
+    return {(2 * l_ + A - X) / 2, (2 * l_ + A + X) / 2 + 1};
+  }
+
+ private:
+  void Plot(i64 x, i64 y) {
+    i64& hx = half_[static_cast<std::size_t>(y / 2)];
+    hx = std::max(hx, x);
+  }
+
+  void Stepped(i128 A, i128 B) {
+    StepWalk(A, B, [this](i64 x, i64 y) { Plot(x, y); });
+  }
+
+  // A midpoint walk from the top of the middle column: the flat part steps x, dropping y when
+  // the decision point is not inside, and goes on past 45 degrees while that point is inside;
+  // a flat walk that reaches the middle row runs on to the box's side there; the steep part
+  // steps y, moving x out when the decision point is inside. The decisions test a point a
+  // little outside the midpoint: one more (doubled) unit squared along the axis being decided.
+  void Midpoint(i128 A, i128 B) {
+    const Axes e(A, B);
+    auto flat = [&](i128 x, i128 y) { return e.f(x + 2, y - 1) + e.A2; };
+    auto steep = [&](i128 x, i128 y) { return e.f(x + 1, y - 2) + e.B2; };
+    const i64 y_end = static_cast<i64>(B % 2);
+    i64 x = static_cast<i64>(A % 2), y = static_cast<i64>(B);
+    Plot(x, y);
+    while (y > y_end && (flat(x, y) < 0 || e.B2 * (x + 2) <= e.A2 * (y - 1))) {
+      if (flat(x, y) >= 0) y -= 2;
+      x += 2;
+      Plot(x, y);
+    }
+    if (y == y_end) {
+      while (x < A) x += 2;
+      Plot(x, y);
+    }
+    while (y > y_end) {
+      if (steep(x, y) < 0) x += 2;
+      y -= 2;
+      Plot(x, y);
+    }
+  }
+
+  i64 l_, t_, r_, b_;
+  bool traced_ = false;
+  std::vector<i64> half_;  // doubled half-width per doubled row offset
+};
+
+// ---- The three-pixel pen ------------------------------------------------------------------
+
+// Runs of pixels per row, kept sorted, disjoint and not touching; ends inclusive.
+class RowRuns {
+ public:
+  RowRuns(i64 y0, i64 y1) : y0_(y0), rows_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))) {}
+
+  void Add(i64 y, i64 x0, i64 x1) {
+    if (y < y0_ || y - y0_ >= static_cast<i64>(rows_.size())) return;
+    Row& row = rows_[static_cast<std::size_t>(y - y0_)];
+    int i = 0;
+    while (i < row.n && row.run[i].x1 + 1 < x0) ++i;  // runs wholly left of the new one
+    int j = i;
+    while (j < row.n && row.run[j].x0 <= x1 + 1) {  // runs it touches merge into it
+      x0 = std::min(x0, row.run[j].x0);
+      x1 = std::max(x1, row.run[j].x1);
+      ++j;
+    }
+    if (j == i && row.n == kRuns) {
+      // A convex outline crosses a row at most four times before its pieces merge; should a
+      // row ever fill up, the new run joins its left neighbour (or the first run) instead.
+      if (i > 0) --i;
+      x0 = std::min(x0, row.run[i].x0);
+      x1 = std::max(x1, row.run[i].x1);
+      j = i + 1;
+    }
+    // Replace runs i..j-1 by the merged one.
+    const int removed = j - i;
+    if (removed == 0) {
+      for (int k = row.n; k > i; --k) row.run[k] = row.run[k - 1];
+      ++row.n;
+    } else if (removed > 1) {
+      for (int k = i + 1; k + removed - 1 < row.n; ++k) row.run[k] = row.run[k + removed - 1];
+      row.n -= removed - 1;
+    }
+    row.run[i] = {x0, x1};
+  }
+
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t k = 0; k < rows_.size(); ++k)
+      for (int i = 0; i < rows_[k].n; ++i)
+        visit(y0_ + static_cast<i64>(k), rows_[k].run[i].x0, rows_[k].run[i].x1);
+  }
+
+ private:
+  static constexpr int kRuns = 8;
+  struct Run {
+    i64 x0, x1;
+  };
+  struct Row {
+    int n = 0;
+    Run run[kRuns];
+  };
+  i64 y0_;
+  std::vector<Row> rows_;
+};
+
+// The three-pixel pen's stroke along one step between neighbouring points of an outline, as
+// the GDI strokes it: the pen's cross at both ends, and a diagonal step widened by three more
+// pixels. Per step (dx, dy) from a, after ordering the ends: rows from a.y + dy0, each as
+// x offsets from a.x.
+struct StepRow {
+  int x0, x1;
+};
+struct StepShape {
+  int dy0, rows;
+  StepRow row[4];
+};
+constexpr StepShape kDot = {-1, 3, {{0, 0}, {-1, 1}, {0, 0}}};
+constexpr StepShape kRight = {-1, 3, {{0, 1}, {-1, 2}, {0, 1}}};
+constexpr StepShape kDown = {-1, 4, {{0, 0}, {-1, 1}, {-1, 1}, {0, 0}}};
+constexpr StepShape kDownRight = {-1, 4, {{0, 2}, {-1, 1}, {-1, 2}, {1, 1}}};
+constexpr StepShape kUpRight = {-2, 4, {{1, 1}, {-1, 2}, {-1, 1}, {0, 2}}};
+
+void StrokeStep(RowRuns& rows, i64 ax, i64 ay, i64 bx, i64 by) {
+  if (bx < ax || (bx == ax && by < ay)) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  const i64 dx = bx - ax, dy = by - ay;
+  const StepShape& shape = dx == 0   ? (dy == 0 ? kDot : kDown)
+                           : dy == 0 ? kRight
+                           : dy > 0  ? kDownRight
+                                     : kUpRight;
+  for (int i = 0; i < shape.rows; ++i)
+    rows.Add(ay + shape.dy0 + i, ax + shape.row[i].x0, ax + shape.row[i].x1);
+}
+
+// The outline of a three-pixel pen, as the GDI draws it: the one-pixel pen's outline points
+// joined in order around the ellipse, each step stroked as above. The quadrants meet at the
+// middle rows and columns through one step each. Boxes one or two pixels wide or high,
+// whose one-pixel outline is the whole box, get the pen's cross at every pixel of the box.
+void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen) {
+  const i64 y0 = std::max<i64>(t - 2, 0), y1 = std::min<i64>(b + 2, s.height());
+  if (y0 >= y1) return;
+  int hint = 0;
+  if (r - l <= 2 || b - t <= 2) {
+    for (i64 y = y0; y < y1; ++y) {
+      if (y == t - 1 || y == b)
+        s.Span(y, l, r, pen, hint);
+      else if (y >= t && y < b)
+        s.Span(y, l - 1, r + 1, pen, hint);
+    }
+    return;
+  }
+  const i64 A = r - l - 1, B = b - t - 1;
+  // Pixel coordinates of a doubled offset; the offsets keep the parity of A and B, so the
+  // sums are even.
+  auto px = [&](i64 x) { return (2 * l + A + x) / 2; };
+  auto py = [&](i64 y) { return (2 * t + B + y) / 2; };
+  RowRuns rows(y0, y1);
+  // One walk strokes all four quadrants, each mirrored copy from its previous point.
+  constexpr i64 kSx[4] = {1, -1, 1, -1}, kSy[4] = {-1, -1, 1, 1};
+  i64 first_x = 0, first_y = 0, last_x = 0, last_y = 0;
+  bool started = false;
+  StepWalk(A, B, [&](i64 x, i64 y) {
+    for (int q = 0; q < 4; ++q)
+      StrokeStep(rows, px(kSx[q] * (started ? last_x : x)), py(kSy[q] * (started ? last_y : y)),
+                 px(kSx[q] * x), py(kSy[q] * y));
+    if (!started) {
+      first_x = x;
+      first_y = y;
+      started = true;
+    }
+    last_x = x;
+    last_y = y;
+  });
+  // The quadrants meet across the middle column at the walk's end and across the middle row
+  // at its start.
+  for (const i64 sy : {-1, 1})
+    StrokeStep(rows, px(last_x), py(sy * last_y), px(-last_x), py(sy * last_y));
+  for (const i64 sx : {1, -1})
+    StrokeStep(rows, px(sx * first_x), py(-first_y), px(sx * first_x), py(first_y));
+  rows.ForEach([&](i64 y, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hint); });
+}
+
+}  // namespace
+
+void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
+                 std::uint32_t brush) {
+  i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+  i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+  if (l == rr || t == b) return;
+  const i64 w = std::max(pen_width, 1);
+  if (w == 3 && rr - l <= EllipseShape::kMaxTraced && b - t <= EllipseShape::kMaxTraced) {
+    // The brush fills the one-pixel pen's region, and the pen's outline goes over it.
+    if (!clear) {
+      const EllipseShape region(l, t, rr, b, EllipseShape::Walk::kStepped);
+      int hint = 0;
+      for (i64 y = std::max<i64>(t, 0), end = std::min<i64>(b, s.height()); y < end; ++y) {
+        const Span64 row = region.Row(y);
+        s.Span(y, row.x0, row.x1, brush, hint);
+      }
+    }
+    ThreePixelOutline(s, l, t, rr, b, pen);
+    return;
+  }
+  if (rr - l == 1 && b - t == 1) {
+    // A one-pixel box: no outline with the one-pixel pen, the pen's dot with a wider one.
+    if (w > 1) Dot(s, l, t, static_cast<int>(w), pen);
+    return;
+  }
+  const i64 grow = (w - 1) / 2;
+  const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
+  const i64 il = ol + (w - 1), it = ot + (w - 1), ir = orr - (w - 1), ib = ob - (w - 1);
+  const i64 y0 = std::max<i64>(ot, 0), y1 = std::min<i64>(ob, s.height());
+  if (y0 >= y1) return;
+  const auto walk = w == 1 ? EllipseShape::Walk::kStepped : EllipseShape::Walk::kMidpoint;
+  const EllipseShape outer(ol, ot, orr, ob, walk);
+  const EllipseShape inner(il, it, ir, ib, walk);
+  for (i64 y = y0; y < y1; ++y) {
+    const Span64 o = outer.Row(y);
+    if (o.x0 >= o.x1) continue;
+    // The outline: pixels of the region with a neighbour outside it (above, below or
+    // beside); the rest is the interior, in the brush.
+    Span64 in = inner.Row(y);
+    const Span64 up = inner.Row(y - 1), dn = inner.Row(y + 1);
+    in.x0 = std::max({in.x0 + 1, up.x0, dn.x0});
+    in.x1 = std::min({in.x1 - 1, up.x1, dn.x1});
+    if (in.x0 >= in.x1 || up.x0 >= up.x1 || dn.x0 >= dn.x1) {
+      s.Span(y, o.x0, o.x1, pen);
+      continue;
+    }
+    s.Span(y, o.x0, in.x0, pen);
+    if (!clear) s.Span(y, in.x0, in.x1, brush);
+    s.Span(y, in.x1, o.x1, pen);
+  }
+}
+
+}  // namespace canvas::raster
