@@ -44,6 +44,11 @@ class Canvas {
     brush_.clear = false;
     OnSetBrushColour(c);
   }
+  // The fades' colour rule: a solid brush of `c`, and the pen takes the brush's colour.
+  void SetBrushAndPenColour(Colour c) {
+    SetBrushColour(c);
+    SetPenColour(brush_.colour);
+  }
   void SetBrushClear() {
     brush_.clear = true;
     OnSetBrushClear();

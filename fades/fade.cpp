@@ -91,14 +91,12 @@ void Step(const Run& run, int k, canvas::Canvas& c) {
 void ThumbnailFrame(int n, int f, canvas::Colour colour, canvas::Canvas& c) {
   const CatalogueRow* row = Find(n);
   if (!row) return;
-  c.SetBrushColour(colour);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(colour);
   row->ops->thumbnail(f, colour, c);
 }
 
 void ThumbnailClear(canvas::Canvas& c) {
-  c.SetBrushColour(kThumbnailBackground);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(kThumbnailBackground);
   c.FillRect({0, 0, kThumbnailWidth, kThumbnailHeight});
 }
 

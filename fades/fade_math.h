@@ -48,8 +48,7 @@ inline void MirrorTopOntoBottom(canvas::Canvas& c) {
 
 // Takes the thumbnail background colour as brush and pen colour.
 inline void TakeBackgroundColour(canvas::Canvas& c) {
-  c.SetBrushColour(kThumbnailBackground);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(kThumbnailBackground);
 }
 
 }  // namespace fades

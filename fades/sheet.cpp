@@ -28,8 +28,7 @@ void PlaceOnSheet(canvas::Bitmap& sheet, int d, int n, const canvas::Bitmap& thu
 
 void PrepareThumbnailSurface(canvas::Canvas& c) {
   c.SetPenWidth(1);
-  c.SetBrushColour(kThumbnailBackground);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(kThumbnailBackground);
   c.FillRect({0, 0, kThumbnailWidth, kThumbnailHeight});
 }
 

@@ -113,8 +113,7 @@ struct Tss::Impl {
     image->SetPictureSize(W, H);
     CopyScreen();
     canvas::BitmapCanvas& canvas = image->Canvas();
-    canvas.SetBrushColour(report.fade_colour);
-    canvas.SetPenColour(canvas.brush().colour);
+    canvas.SetBrushAndPenColour(report.fade_colour);
 
     // Right-justified and sized to its text, the label keeps this right edge and top
     // whatever number it shows.
@@ -216,8 +215,7 @@ struct Tss::Impl {
       if (i > 20) {
         const int j = i - 20;
         const canvas::Colour c = support::MixColours(0, report.fade_colour, j * 0.02);
-        canvas.SetBrushColour(c);
-        canvas.SetPenColour(canvas.brush().colour);
+        canvas.SetBrushAndPenColour(c);
         canvas.FillRect({0, 0, image->Picture().Width(), image->Picture().Height()});
       }
       app.ProcessMessages();

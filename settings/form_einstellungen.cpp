@@ -96,8 +96,7 @@ struct Tee::Impl {
   void PaintColourChart() {
     canvas::Canvas& c = ImFarben->Canvas();
     auto swatch = [&c](int x, int y, int v) {
-      c.SetBrushColour(SwatchColour(v));
-      c.SetPenColour(c.brush().colour);
+      c.SetBrushAndPenColour(SwatchColour(v));
       c.FillRect({x, y, x + 15, y + 20});
     };
     for (int g = 0; g <= 6; ++g) {

@@ -34,8 +34,7 @@ TEST(Eye, EveryStepSetsClearBrushAndWidePenThenDrawsLidsAndPupil) {
 TEST(Eye, LeavesClearBrushAndWidePenBehind) {
   canvas::Bitmap b(64, 48);
   canvas::BitmapCanvas c(b);
-  c.SetBrushColour(testing::kFadeColour);
-  c.SetPenColour(testing::kFadeColour);
+  c.SetBrushAndPenColour(testing::kFadeColour);
   const fades::Run run = testing::SetUpFade(21, 64, 48);
   for (int k = 0; k < run.N; ++k) Step(run, k, c);
   EXPECT_TRUE(c.brush().clear);

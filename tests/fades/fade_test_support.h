@@ -114,8 +114,7 @@ inline canvas::Bitmap RunOver(int fade, int W, int H, int last = -1, std::uint32
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) b.SetPixel(x, y, (x + y) % 2 ? 0xFFFFFF : 0x808080);
   canvas::BitmapCanvas c(b);
-  c.SetBrushColour(kFadeColour);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(kFadeColour);
   const Run run = SetUpFade(fade, W, H, seed);
   const int end = last < 0 ? run.N - 1 : last;
   for (int k = 0; k <= end; ++k) Step(run, k, c);

@@ -96,8 +96,7 @@ Recording Record(const Case& c) {
     // The driver's pen and brush before step 0; black on the desktop, a tint on white.
     const canvas::Colour colour = c.start == Start::kDesktop ? 0x000000 : 0x282800;
     r.colour = colour;
-    rec.SetBrushColour(colour);
-    rec.SetPenColour(rec.brush().colour);
+    rec.SetBrushAndPenColour(colour);
     rec.SetPenWidth(1);
     fades::Random rng(static_cast<std::uint32_t>(c.fade));
     const fades::Run run = fades::SetUp(c.fade, W, H, [&](int n) { return rng.Below(n); });

@@ -92,8 +92,7 @@ TEST(RenderFades, FullScreenStepsColourAndDelays) {
 
   canvas::Bitmap expected = render::TestDesktop(500, 300);
   canvas::BitmapCanvas c(expected);
-  c.SetBrushColour(colour);
-  c.SetPenColour(colour);
+  c.SetBrushAndPenColour(colour);
   for (int k = 0; k <= 91; ++k) {
     fades::Step(run, k, c);
     if (k == 0 || k == 40 || k == 91) {

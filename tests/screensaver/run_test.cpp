@@ -254,8 +254,7 @@ TEST_F(RunTest, AnInterruptedFadeKeepsExactlyTheStepsDrawn) {
   // The same steps replayed on the same start.
   canvas::Bitmap expected = desk;
   canvas::BitmapCanvas c(expected);
-  c.SetBrushColour(0);
-  c.SetPenColour(0);
+  c.SetBrushAndPenColour(0);
   const fades::Run run = fades::SetUp(16, 1024, 768, [](int) { return 0; });
   for (int k = 0; k < 31; ++k) fades::Step(run, k, c);
   EXPECT_TRUE(Image().Picture() == expected);
@@ -277,8 +276,7 @@ TEST_F(RunTest, AFinishedFadeLeavesNothingOfThePicture) {
     // Pen and brush are what the last step left, as if nothing had been filled.
     canvas::Bitmap scratch(1366, 768);
     canvas::BitmapCanvas c(scratch);
-    c.SetBrushColour(0);
-    c.SetPenColour(0);
+    c.SetBrushAndPenColour(0);
     const fades::Run run = fades::SetUp(fade, 1366, 768, [](int) { return 0; });
     for (int k = 0; k < run.N; ++k) fades::Step(run, k, c);
     EXPECT_EQ(Image().Canvas().brush().clear, c.brush().clear) << fade;

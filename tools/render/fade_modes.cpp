@@ -198,8 +198,7 @@ int RunFullScreen(const std::vector<std::string>& args, int fade) {
   }
 
   canvas::BitmapCanvas c(picture);
-  c.SetBrushColour(colour);
-  c.SetPenColour(c.brush().colour);
+  c.SetBrushAndPenColour(colour);
   c.SetPenWidth(1);
   for (int k = 0; k < run.N; ++k) {
     fades::Step(run, k, c);
