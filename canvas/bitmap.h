@@ -71,7 +71,7 @@ class Bitmap {
 
 // BMP files: reads 24- and 32-bit uncompressed, and 16- and 32-bit with colour masks
 // (BI_BITFIELDS, BI_ALPHABITFIELDS), bottom-up or top-down; writes 24-bit. On failure they
-// return false, leave `out` alone and put a reason into *error (when given).
+// return false and put a reason into *error (when given); a failed read leaves `out` alone.
 bool ReadBmp(const std::string& path, Bitmap& out, std::string* error = nullptr);
 // ReadBmp on a BMP file image in memory.
 bool DecodeBmp(std::span<const std::uint8_t> bytes, Bitmap& out, std::string* error = nullptr);

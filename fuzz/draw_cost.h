@@ -1,10 +1,11 @@
-// A bound on the work of drawing a shape, in steps of about one pixel written, for keeping
-// fuzz runs fast. Clipping bounds most work by the surface, but two costs are bounded only by
-// the shape: an ellipse box up to 2^20 pixels a side is traced along its whole edge however
-// little of it shows (some 30 steps per pixel of the edge, measured under the sanitizers),
-// and a pen wider than one pixel stamps a disc of about (width + 1)^2 steps at every pixel of
-// a line walked within the surface grown by the pen. Inputs over a budget of such steps are
-// left undrawn: the costs are bounded by design, only too slow for millions of runs.
+// A bound on the work of drawing a shape, in passes of an inner loop (5 to 10 ns each under
+// the sanitizers), for keeping fuzz runs fast. Clipping bounds most work by the surface, but
+// two costs are bounded only by the shape: an ellipse box up to 2^20 pixels a side is traced
+// along its whole edge however little of it shows (300 to 600 ns per pixel of the edge,
+// measured under the sanitizers), and a pen wider than one pixel stamps a disc of about
+// (width + 1)^2 passes at every pixel of a line walked within the surface grown by the pen.
+// Inputs over a budget of such work are left undrawn: the costs are bounded by design, only
+// too slow for millions of runs.
 #pragma once
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 namespace tunkel_fuzz {
 
 constexpr std::int64_t kMaxTraced = std::int64_t{1} << 20;
-constexpr std::int64_t kTracedStep = 32;
+constexpr std::int64_t kTracedStep = 32;  // passes per pixel of a traced edge
 
 inline std::int64_t EllipseCost(const canvas::Rect& r, int pen_width) {
   const std::int64_t grow = std::max(pen_width, 1);

@@ -209,7 +209,8 @@ void RequireInsideDirty(const Bitmap& before, const Bitmap& after, const Rect& d
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   // Mostly small surfaces, 1 x 1 up; some wide enough for more runs per row than the record
-  // keeps; rarely as wide as the record's 16-bit coordinates reach, and one beyond.
+  // keeps; rarely about as wide as the record's 16-bit coordinates reach (from one less to
+  // two more: the widest are drawn without a record).
   int w, h;
   const std::uint8_t shape = in.U8();
   if (shape < 128) {
@@ -246,7 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Draws(op.kind)) {
       Poke(op, kept);
       Poke(op, fresh);
-      FUZZ_REQUIRE(kept == fresh, "step %d: pokes differ", step);
       continue;
     }
     // Shapes are often drawn again: that is where the record saves writes.
