@@ -94,10 +94,13 @@ Op Decode(Input& in, int w, int h) {
       op.a = rect();
       break;
     case kPolyline:
-    case kPolygon:
-      op.pts.resize(in.U8() % 9);
+    case kPolygon: {
+      // Mostly a few points; sometimes enough for more runs on a row than the record keeps.
+      const std::uint8_t n = in.U8();
+      op.pts.resize(n < 224 ? n % 9 : 32 * (n - 223));
       for (Point& p : op.pts) p = {Coord(in, w), Coord(in, h)};
       break;
+    }
     case kSetPixel:
       op.pts = {{Coord(in, w), Coord(in, h)}};
       op.colour = AColour(in);
