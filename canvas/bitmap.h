@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,12 @@ class Bitmap {
   std::uint64_t version_ = 0;
 };
 
-// BMP files: reads 24- and 32-bit uncompressed (bottom-up or top-down), writes 24-bit.
-// On failure they return false and put a reason into *error (when given).
+// BMP files: reads 24- and 32-bit uncompressed, and 16- and 32-bit with colour masks
+// (BI_BITFIELDS, BI_ALPHABITFIELDS), bottom-up or top-down; writes 24-bit. On failure they
+// return false and put a reason into *error (when given); a failed read leaves `out` alone.
 bool ReadBmp(const std::string& path, Bitmap& out, std::string* error = nullptr);
+// ReadBmp on a BMP file image in memory.
+bool DecodeBmp(std::span<const std::uint8_t> bytes, Bitmap& out, std::string* error = nullptr);
 bool WriteBmp(const std::string& path, const Bitmap& bitmap, std::string* error = nullptr);
 // The 24-bit BMP file image of a bitmap, byte for byte as WriteBmp writes it.
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap);

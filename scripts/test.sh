@@ -5,6 +5,7 @@
 #   3. the same tests built with Clang under AddressSanitizer + UndefinedBehaviorSanitizer;
 #   4. the unit tests built for Windows, run under Wine;
 #   5. a Release build with GCC (-O3), compiled only: its optimiser warns where -O2 does not.
+#   6. a short run of the fuzz targets (scripts/fuzz.sh).
 # Every build treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +49,8 @@ fi
 echo "== Sanitizer build (Clang, ASan + UBSan)"
 # End-to-end runs drive the real toolkit, whose own allocations LeakSanitizer reports.
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "slow|e2e" || status=1
+echo "== Fuzz targets (libFuzzer, ASan + UBSan): 60 s each, all at once"
+bash scripts/fuzz.sh 60 || status=1
 echo "== Native build (GCC)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 exit $status

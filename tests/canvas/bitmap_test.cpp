@@ -49,6 +49,34 @@ std::vector<std::uint8_t> MakeBmp(int w, int h, int bpp, bool top_down,
   return b;
 }
 
+// A BMP file image of w x 1 raw pixel values (bpp / 8 bytes each, little-endian) with the
+// given info header size, compression and colour masks. The masks follow a 40-byte header
+// and lie inside a larger one (from its byte 40 on, as in the V4 and V5 headers).
+std::vector<std::uint8_t> MakeMaskedBmp(int bpp, std::uint32_t header, std::uint32_t compression,
+                                        const std::vector<std::uint32_t>& masks,
+                                        const std::vector<std::uint32_t>& raw) {
+  const std::size_t w = raw.size();
+  const std::size_t stride = (w * bpp / 8 + 3) & ~std::size_t{3};
+  const std::size_t offset = 14 + header + (header == 40 ? 4 * masks.size() : 0);
+  std::vector<std::uint8_t> b(offset + stride, 0);
+  auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put(2, static_cast<std::uint32_t>(b.size()), 4);
+  put(10, static_cast<std::uint32_t>(offset), 4);
+  put(14, header, 4);
+  put(18, static_cast<std::uint32_t>(w), 4);
+  put(22, 1, 4);
+  put(26, 1, 2);
+  put(28, static_cast<std::uint32_t>(bpp), 2);
+  put(30, compression, 4);
+  for (std::size_t i = 0; i < masks.size(); ++i) put(54 + 4 * i, masks[i], 4);
+  for (std::size_t x = 0; x < w; ++x) put(offset + x * bpp / 8, raw[x], bpp / 8);
+  return b;
+}
+
 TEST(Bitmap, StoresNativeOrderAndSpeaksColorref) {
   canvas::Bitmap b(3, 2, 0x112233);
   EXPECT_EQ(b.Row(1)[2], 0x332211u);
@@ -122,6 +150,130 @@ TEST(Bmp, RejectsWhatItCannotRead) {
   canvas::Bitmap b;
   EXPECT_FALSE(canvas::ReadBmp(WorkFile("no-such-file.bmp"), b));
   EXPECT_FALSE(canvas::WriteBmp(WorkFile("no-such-dir/x.bmp"), canvas::Bitmap(1, 1)));
+}
+
+// Colour masks say where red, green and blue lie in a 16- or 32-bit pixel; a channel of
+// fewer than 8 bits repeats its bits downwards (full is 255), one of more keeps its top 8.
+TEST(Bmp, ReadsColourMasks) {
+  constexpr std::uint32_t kBitfields = 3, kAlphaBitfields = 6, kRgb = 0;
+  const std::vector<std::uint32_t> red_low = {0x0000FF, 0x00FF00, 0xFF0000};
+  struct Row {
+    const char* what;
+    int bpp;
+    std::uint32_t header, compression;
+    std::vector<std::uint32_t> masks, raw;
+    std::vector<canvas::Colour> expected;
+  };
+  const Row rows[] = {
+      {"32-bit, red in the low byte",
+       32,
+       40,
+       kBitfields,
+       red_low,
+       {0xAB563412, 0x000000FF, 0x00FF0000},
+       {0x563412, 0x0000FF, 0xFF0000}},
+      {"32-bit, standard masks, top byte ignored",
+       32,
+       40,
+       kBitfields,
+       {0xFF0000, 0x00FF00, 0x0000FF},
+       {0xAB563412},
+       {0x123456}},
+      {"32-bit, 10 bits per channel",
+       32,
+       40,
+       kBitfields,
+       {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0x3FF00000, 0x000800FF},
+       {0x0000FF, 0x3F8000}},
+      {"16-bit, 5-6-5",
+       16,
+       40,
+       kBitfields,
+       {0xF800, 0x07E0, 0x001F},
+       {0xF800, 0x07E0, 0x001F, 0x8410, 0x0000},
+       {0x0000FF, 0x00FF00, 0xFF0000, 0x848284, 0x000000}},
+      {"16-bit, 5-5-5, top bit ignored",
+       16,
+       40,
+       kBitfields,
+       {0x7C00, 0x03E0, 0x001F},
+       {0xFC00, 0x03E0, 0x801F, 0x4210},
+       {0x0000FF, 0x00FF00, 0xFF0000, 0x848484}},
+      {"16-bit, 4-4-4-4 with alpha mask",
+       16,
+       40,
+       kAlphaBitfields,
+       {0x0F00, 0x00F0, 0x000F, 0xF000},
+       {0xFF00, 0x0081},
+       {0x0000FF, 0x118800}},
+      {"V5 header, 32-bit, red in the low byte",
+       32,
+       124,
+       kBitfields,
+       {0x0000FF, 0x00FF00, 0xFF0000, 0xFF000000},
+       {0x00563412},
+       {0x563412}},
+      {"V4 header, 32-bit, alpha bitfields",
+       32,
+       108,
+       kAlphaBitfields,
+       {0x0000FF, 0x00FF00, 0xFF0000, 0xFF000000},
+       {0xFF0000FF},
+       {0x0000FF}},
+      {"V4 header, uncompressed: its masks do not count",
+       32,
+       108,
+       kRgb,
+       red_low,
+       {0x00563412},
+       {0x123456}},
+  };
+  int i = 0;
+  for (const Row& r : rows) {
+    const std::vector<std::uint8_t> bytes =
+        MakeMaskedBmp(r.bpp, r.header, r.compression, r.masks, r.raw);
+    const std::string path = WorkFile("masks" + std::to_string(i++) + ".bmp");
+    WriteBytes(path, bytes);
+    canvas::Bitmap b;
+    std::string error;
+    ASSERT_TRUE(canvas::ReadBmp(path, b, &error)) << r.what << ": " << error;
+    ASSERT_EQ(b.Width(), static_cast<int>(r.expected.size())) << r.what;
+    ASSERT_EQ(b.Height(), 1) << r.what;
+    for (std::size_t x = 0; x < r.expected.size(); ++x)
+      EXPECT_EQ(b.Pixel(static_cast<int>(x), 0), r.expected[x]) << r.what << ", pixel " << x;
+    canvas::Bitmap decoded;
+    ASSERT_TRUE(canvas::DecodeBmp(bytes, decoded, &error)) << r.what << ": " << error;
+    EXPECT_EQ(decoded, b) << r.what;
+  }
+}
+
+TEST(Bmp, RejectsMasksItCannotRead) {
+  constexpr std::uint32_t kBitfields = 3;
+  struct Row {
+    const char* what;
+    int bpp;
+    std::vector<std::uint32_t> masks;
+    std::size_t keep;  // bytes of the file kept; 0: all
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"an empty mask", 32, {0xFF0000, 0, 0xFF}, 0, "mask"},
+      {"a mask with a gap", 32, {0xFF0000, 0xF0F0, 0x0F}, 0, "mask"},
+      {"overlapping masks", 32, {0xFF0000, 0x01FF00, 0xFF}, 0, "overlap"},
+      {"16-bit, mask beyond 16 bits", 16, {0x1F0000, 0x07E0, 0x001F}, 0, "16 bits"},
+      {"24-bit with masks", 24, {0xFF0000, 0xFF00, 0xFF}, 0, "compressed"},
+      {"the file ends inside the masks", 32, {0xFF0000, 0xFF00, 0xFF}, 62, "truncated"},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::uint8_t> bytes = MakeMaskedBmp(r.bpp, 40, kBitfields, r.masks, {0, 0});
+    if (r.keep) bytes.resize(r.keep);
+    canvas::Bitmap b(1, 1);
+    std::string error;
+    EXPECT_FALSE(canvas::DecodeBmp(bytes, b, &error)) << r.what;
+    EXPECT_NE(error.find(r.reason), std::string::npos) << r.what << ": " << error;
+    EXPECT_EQ(b.Width(), 1) << r.what << ": a failed read leaves the bitmap alone";
+  }
 }
 
 }  // namespace
