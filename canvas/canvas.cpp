@@ -42,6 +42,7 @@ void BitmapCanvas::OnSurface(Draw&& draw) {
   raster::Surface s(*bitmap_, &runs_);
   draw(s);
   Touch(s.touched());
+  pixels_written_ += s.written();
   seen_version_ = bitmap_->Version();
 }
 

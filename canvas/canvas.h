@@ -99,6 +99,9 @@ class BitmapCanvas : public Canvas {
   const Rect& dirty() const { return dirty_; }
   // Marks the whole bitmap as touched (a new or replaced picture).
   void MarkAllDirty() { dirty_ = {0, 0, bitmap_->Width(), bitmap_->Height()}; }
+  // Pixels written since the canvas was made, counting a pixel written twice twice: the work
+  // its drawing did, which clipping keeps to the visible part of each shape.
+  std::int64_t PixelsWritten() const { return pixels_written_; }
 
  protected:
   void DoFillRect(const Rect& r) override;
@@ -121,6 +124,7 @@ class BitmapCanvas : public Canvas {
 
   Bitmap* bitmap_;
   Rect dirty_{};
+  std::int64_t pixels_written_ = 0;
   PaintedRuns runs_;
   std::uint64_t seen_version_ = 0;
   bool runs_valid_ = false;

@@ -17,6 +17,7 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                  static_cast<int>(b)};
   const std::size_t n = static_cast<std::size_t>(r - l);
+  written_ += (r - l) * (b - t);
   if (runs_ && n == static_cast<std::size_t>(w_)) {
     // Whole rows: those not known to hold the colour are filled in blocks of consecutive
     // rows, one run each, as without the record.
@@ -55,6 +56,7 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c, int& hint) {
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
   const int row = static_cast<int>(y);
+  written_ += x1 - x0;
   if (runs_)
     runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c, hint);
   else

@@ -59,6 +59,7 @@ class Surface {
   // record's lookups (see PaintedRuns::Fill); a caller keeps one per line or per span of a
   // shape, starting at 0.
   void Put(int x, int y, std::uint32_t c, int& hint) {
+    ++written_;
     if (runs_)
       runs_->Plot(MutableRow(y), y, x, c, hint);
     else
@@ -67,6 +68,7 @@ class Surface {
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c, int& hint);
   // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above.
   std::uint32_t* RowForWriting(int y, int x0, int x1) {
+    written_ += x1 - x0;
     if (runs_) runs_->Forget(y, x0, x1);
     return MutableRow(y);
   }
@@ -77,6 +79,9 @@ class Surface {
     if (r > tr_) tr_ = r;
     if (b > tb_) tb_ = b;
   }
+  // Pixels written so far (inside the surface, whether or not the record skipped them): the
+  // work a drawing did, which clipping keeps to the visible part.
+  std::int64_t written() const { return written_; }
   Rect touched() const {
     if (tl_ >= tr_ || tt_ >= tb_) return {};
     return {tl_, tt_, tr_, tb_};
@@ -88,6 +93,7 @@ class Surface {
   std::uint32_t* px_;
   PaintedRuns* runs_;
   int w_, h_;
+  std::int64_t written_ = 0;
   int tl_ = INT32_MAX, tt_ = INT32_MAX, tr_ = INT32_MIN, tb_ = INT32_MIN;
 };
 
