@@ -1,7 +1,6 @@
 // The rasterising stages behind BitmapCanvas: a clipped surface that writes spans, the
-// one-pixel line of the GDI, pens wider than one pixel, polygon fill, rectangle and stretch
-// copy (the ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw
-// through canvas.h.
+// one-pixel line of the GDI, the wide pen's dot, polygon fill, rectangle and stretch copy (the
+// ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw through canvas.h.
 #pragma once
 
 #include <cstdint>
@@ -100,17 +99,18 @@ class Surface {
 // The GDI's one-pixel line from a to b; b itself is not set.
 void Line(Surface& s, Point a, Point b, std::uint32_t c);
 
-// A disc of the pen's width centred on pixel (cx, cy): a wide pen's round cap or join.
+// A disc of the pen's width centred on pixel (cx, cy): a wide pen's round join at the corner
+// of a rectangle, or its dot on a one-pixel box.
 void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c);
 
 // Draws the segments of a polyline (closed: also the edge from the last point to the first)
-// with a pen of the given width.
-void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
-                    std::uint32_t c);
+// with the one-pixel pen, the only pen lines are drawn with.
+void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::uint32_t c);
 
 // Interior of a polygon by the alternate (even-odd) rule.
 void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
 
+// The rectangle with a pen one or three pixels wide (0 counts as 1).
 void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                    std::uint32_t brush);
 
