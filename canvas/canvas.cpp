@@ -42,6 +42,7 @@ void BitmapCanvas::OnSurface(Draw&& draw) {
   raster::Surface s(*bitmap_, &runs_);
   draw(s);
   Touch(s.touched());
+  pixels_written_ += s.written();
   seen_version_ = bitmap_->Version();
 }
 
@@ -68,23 +69,24 @@ void BitmapCanvas::DoSetPixel(std::int32_t x, std::int32_t y, Colour c) {
 }
 
 void BitmapCanvas::DoPolyline(std::span<const Point> pts) {
-  if (pts.size() < 2) return;
-  OnSurface([&](raster::Surface& s) {
-    raster::StrokePolyline(s, pts, false, pen_.width, ToNative(pen_.colour));
-  });
+  if (pts.size() < 2 || !DrawsPenWidth(Outline::kLines, pen_.width)) return;
+  OnSurface(
+      [&](raster::Surface& s) { raster::StrokePolyline(s, pts, false, ToNative(pen_.colour)); });
 }
 
 void BitmapCanvas::DoPolygon(std::span<const Point> pts) {
+  if (!DrawsPenWidth(Outline::kLines, pen_.width)) return;
   // Points repeated at the end close onto the first point and add nothing.
   while (pts.size() > 1 && pts.back() == pts.front()) pts = pts.first(pts.size() - 1);
   if (pts.empty()) return;
   OnSurface([&](raster::Surface& s) {
     if (!brush_.clear) raster::FillPolygon(s, pts, ToNative(brush_.colour));
-    raster::StrokePolyline(s, pts, true, pen_.width, ToNative(pen_.colour));
+    raster::StrokePolyline(s, pts, true, ToNative(pen_.colour));
   });
 }
 
 void BitmapCanvas::DoRectangle(const Rect& r) {
+  if (!DrawsPenWidth(Outline::kBoxes, pen_.width)) return;
   OnSurface([&](raster::Surface& s) {
     raster::DrawRectangle(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
                           ToNative(brush_.colour));
@@ -92,6 +94,7 @@ void BitmapCanvas::DoRectangle(const Rect& r) {
 }
 
 void BitmapCanvas::DoEllipse(const Rect& r) {
+  if (!DrawsPenWidth(Outline::kBoxes, pen_.width)) return;
   OnSurface([&](raster::Surface& s) {
     raster::DrawEllipse(s, r, pen_.width, ToNative(pen_.colour), brush_.clear,
                         ToNative(brush_.colour));

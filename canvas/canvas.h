@@ -18,6 +18,18 @@ struct Pen {
   int width = 1;
 };
 
+// What a pen outlines: lines (polylines and polygon outlines) or boxes (rectangles and
+// ellipses).
+enum class Outline { kLines, kBoxes };
+
+// The pen widths drawn with the GDI's pixels: 0 and 1 (both the one-pixel pen) for every
+// outline, and 3 for boxes. tests/conformance proves these against the GDI; for other widths
+// the GDI's rules are not modelled, so nothing is drawn (see BitmapCanvas) and canvas scripts
+// refuse them.
+constexpr bool DrawsPenWidth(Outline outline, int width) {
+  return width == 0 || width == 1 || (width == 3 && outline == Outline::kBoxes);
+}
+
 struct Brush {
   Colour colour = 0xFFFFFF;
   bool clear = false;
@@ -86,7 +98,9 @@ class Canvas {
 };
 
 // Draws on a Bitmap it does not own, with the GDI's pixel rules. Every operation clips to
-// the bitmap; coordinates anywhere in the 32-bit range are legal.
+// the bitmap; coordinates anywhere in the 32-bit range are legal. A polyline, polygon,
+// rectangle or ellipse whose pen width DrawsPenWidth does not take draws nothing at all (a
+// polygon's fill included) and touches no pixel.
 class BitmapCanvas : public Canvas {
  public:
   explicit BitmapCanvas(Bitmap& target) : bitmap_(&target) {}
@@ -99,6 +113,9 @@ class BitmapCanvas : public Canvas {
   const Rect& dirty() const { return dirty_; }
   // Marks the whole bitmap as touched (a new or replaced picture).
   void MarkAllDirty() { dirty_ = {0, 0, bitmap_->Width(), bitmap_->Height()}; }
+  // Pixels written since the canvas was made, counting a pixel written twice twice: the work
+  // its drawing did, which clipping keeps to the visible part of each shape.
+  std::int64_t PixelsWritten() const { return pixels_written_; }
 
  protected:
   void DoFillRect(const Rect& r) override;
@@ -121,6 +138,7 @@ class BitmapCanvas : public Canvas {
 
   Bitmap* bitmap_;
   Rect dirty_{};
+  std::int64_t pixels_written_ = 0;
   PaintedRuns runs_;
   std::uint64_t seen_version_ = 0;
   bool runs_valid_ = false;

@@ -56,16 +56,29 @@ struct Axes {
 // each point is a neighbour of the one before. The walk ends when it passes the middle column,
 // so a narrow tall ellipse loses its tips, as the GDI's does. It reaches the middle column
 // before it could pass the box's edge; the bound on y only guards the caller's tables.
+//
+// x only falls and y only grows, so a caller that needs no point with x < x_stop or y > y_stop
+// (the part outside the surface) stops the walk there. Returns whether the walk ran to its end.
 template <class Visit>
-void StepWalk(i128 A, i128 B, Visit&& visit) {
+bool StepWalk(i128 A, i128 B, i64 x_stop, i64 y_stop, Visit&& visit) {
   const Axes e(A, B);
-  for (i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2); x >= 0 && y <= B;) {
+  const i64 x_end = std::max<i64>(x_stop, 0), y_end = std::min(y_stop, static_cast<i64>(B));
+  i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2);
+  for (; x >= x_end && y <= y_end;) {
     visit(x, y);
     const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
     const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
     if (in) x -= 2;
     if (out) y += 2;
   }
+  return x < 0 || y > B;
+}
+
+// The largest doubled row offset |2 (y - t) - B| from the middle of a box (t, b) over the rows
+// y0 <= y < y1: the walk's points beyond it fall on no row that is asked for.
+i64 FarthestRowOffset(i64 t, i64 b, i64 y0, i64 y1) {
+  const i64 B = b - t - 1;
+  return std::max(std::llabs(2 * (y0 - t) - B), std::llabs(2 * (y1 - 1 - t) - B));
 }
 
 // The ellipse through the centres of the box's outer pixels, traced over one quadrant in
@@ -83,7 +96,8 @@ class EllipseShape {
   enum class Walk { kStepped, kMidpoint };
   static constexpr i64 kMaxTraced = 1 << 20;
 
-  EllipseShape(i64 l, i64 t, i64 r, i64 b, Walk walk) : l_(l), t_(t), r_(r), b_(b) {
+  // Only rows y0 <= y < y1 are asked for; the walk stops beyond them.
+  EllipseShape(i64 l, i64 t, i64 r, i64 b, Walk walk, i64 y0, i64 y1) : l_(l), t_(t), r_(r), b_(b) {
     const i64 w = r - l, h = b - t;
     if (w <= 0 || h <= 0 || w > kMaxTraced || h > kMaxTraced) return;
     traced_ = true;
@@ -95,7 +109,7 @@ class EllipseShape {
       return;
     }
     if (walk == Walk::kStepped)
-      Stepped(A, B);
+      Stepped(A, B, FarthestRowOffset(t, b, y0, y1));
     else
       Midpoint(A, B);
   }
@@ -117,8 +131,10 @@ class EllipseShape {
     hx = std::max(hx, x);
   }
 
-  void Stepped(i128 A, i128 B) {
-    StepWalk(A, B, [this](i64 x, i64 y) { Plot(x, y); });
+  // The walk's first point on a row is its widest: stopping after the farthest row asked for
+  // leaves every asked row as the whole walk leaves it.
+  void Stepped(i128 A, i128 B, i64 y_stop) {
+    StepWalk(A, B, 0, y_stop, [this](i64 x, i64 y) { Plot(x, y); });
   }
 
   // A midpoint walk from the top of the middle column: the flat part steps x, dropping y when
@@ -266,11 +282,19 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
   auto px = [&](i64 x) { return (2 * l + A + x) / 2; };
   auto py = [&](i64 y) { return (2 * t + B + y) / 2; };
   RowRuns rows(y0, y1);
-  // One walk strokes all four quadrants, each mirrored copy from its previous point.
+  // One walk strokes all four quadrants, each mirrored copy from its previous point. A step's
+  // stroke reaches 2 pixels beyond its ends and a step is one pixel long, so points whose
+  // columns lie more than 3 pixels (6 doubled units) off the surface on both sides of the
+  // middle column, or whose rows lie more than 2 pixels (4 units) off the asked rows, add no
+  // pixel: the walk stops before them.
+  i64 x_stop = 0;
+  if (2 * l + A < 0 || 2 * l + A > 2 * (i64{s.width()} - 1))  // the middle column is outside
+    x_stop = std::min(std::llabs(2 * l + A), std::llabs(2 * (s.width() - 1 - l) - A)) - 6;
+  const i64 y_stop = FarthestRowOffset(t, b, y0, y1) + 4;
   constexpr i64 kSx[4] = {1, -1, 1, -1}, kSy[4] = {-1, -1, 1, 1};
   i64 first_x = 0, first_y = 0, last_x = 0, last_y = 0;
   bool started = false;
-  StepWalk(A, B, [&](i64 x, i64 y) {
+  const bool whole = StepWalk(A, B, x_stop, y_stop, [&](i64 x, i64 y) {
     for (int q = 0; q < 4; ++q)
       StrokeStep(rows, px(kSx[q] * (started ? last_x : x)), py(kSy[q] * (started ? last_y : y)),
                  px(kSx[q] * x), py(kSy[q] * y));
@@ -282,10 +306,11 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
     last_x = x;
     last_y = y;
   });
-  // The quadrants meet across the middle column at the walk's end and across the middle row
-  // at its start.
-  for (const i64 sy : {-1, 1})
-    StrokeStep(rows, px(last_x), py(sy * last_y), px(-last_x), py(sy * last_y));
+  // The quadrants meet across the middle column at the walk's end (off the surface when the
+  // walk stopped early) and across the middle row at its start.
+  if (whole)
+    for (const i64 sy : {-1, 1})
+      StrokeStep(rows, px(last_x), py(sy * last_y), px(-last_x), py(sy * last_y));
   for (const i64 sx : {1, -1})
     StrokeStep(rows, px(sx * first_x), py(-first_y), px(sx * first_x), py(first_y));
   rows.ForEach([&](i64 y, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hint); });
@@ -298,11 +323,16 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
   i64 l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
   i64 t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
   if (l == rr || t == b) return;
-  const i64 w = std::max(pen_width, 1);
+  const i64 w = pen_width == 3 ? 3 : 1;
+  // Nothing reaches the surface from a box that lies more than the pen's reach off it.
+  const i64 reach = w == 3 ? 2 : 0;
+  if (rr + reach <= 0 || b + reach <= 0 || l - reach >= s.width() || t - reach >= s.height())
+    return;
+  const i64 y0 = std::max<i64>(t - reach, 0), y1 = std::min<i64>(b + reach, s.height());
   if (w == 3 && rr - l <= EllipseShape::kMaxTraced && b - t <= EllipseShape::kMaxTraced) {
     // The brush fills the one-pixel pen's region, and the pen's outline goes over it.
     if (!clear) {
-      const EllipseShape region(l, t, rr, b, EllipseShape::Walk::kStepped);
+      const EllipseShape region(l, t, rr, b, EllipseShape::Walk::kStepped, y0, y1);
       int hint = 0;
       for (i64 y = std::max<i64>(t, 0), end = std::min<i64>(b, s.height()); y < end; ++y) {
         const Span64 row = region.Row(y);
@@ -313,18 +343,19 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
     return;
   }
   if (rr - l == 1 && b - t == 1) {
-    // A one-pixel box: no outline with the one-pixel pen, the pen's dot with a wider one.
+    // A one-pixel box: no outline with the one-pixel pen, the pen's dot with the wider one.
     if (w > 1) Dot(s, l, t, static_cast<int>(w), pen);
     return;
   }
+  // The one-pixel pen's region, or the three-pixel pen around a box too large to walk as the
+  // ring between a grown and a shrunk region.
   const i64 grow = (w - 1) / 2;
   const i64 ol = l - grow, ot = t - grow, orr = rr + grow, ob = b + grow;
   const i64 il = ol + (w - 1), it = ot + (w - 1), ir = orr - (w - 1), ib = ob - (w - 1);
-  const i64 y0 = std::max<i64>(ot, 0), y1 = std::min<i64>(ob, s.height());
   if (y0 >= y1) return;
   const auto walk = w == 1 ? EllipseShape::Walk::kStepped : EllipseShape::Walk::kMidpoint;
-  const EllipseShape outer(ol, ot, orr, ob, walk);
-  const EllipseShape inner(il, it, ir, ib, walk);
+  const EllipseShape outer(ol, ot, orr, ob, walk, y0, y1);
+  const EllipseShape inner(il, it, ir, ib, walk, y0 - 1, y1 + 1);
   for (i64 y = y0; y < y1; ++y) {
     const Span64 o = outer.Row(y);
     if (o.x0 >= o.x1) continue;

@@ -7,10 +7,11 @@
 // a narrow tall ellipse thus loses its tips. No formula per row gives those pixels, so the
 // ellipse walks the same steps. With the one-pixel pen the outline is the region's pixels with
 // a neighbour outside it and the brush fills the rest; the three-pixel pen strokes the
-// one-pixel outline's points in order with its fixed step shapes over the brushed region. Any
-// other pen width is modelled as the ring between a grown and a shrunk ellipse, and boxes too
-// large to walk fall back to the pixel-centre test. tests/conformance compares every box size
-// up to 40 with the real GDI.
+// one-pixel outline's points in order with its fixed step shapes over the brushed region. Around
+// a box too large to walk the three-pixel pen is modelled as the ring between a grown and a
+// shrunk ellipse, and the regions fall back to the pixel-centre test. The walk stops once the
+// rest of it lies off the surface, and a box beyond the pen's reach of the surface draws
+// nothing at once. tests/conformance compares every box size up to 40 with the real GDI.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,8 @@ namespace canvas::raster {
 
 class Surface;
 
-// The ellipse in the box r (corners in either order) with a pen of pen_width in colour pen,
-// filled with brush unless clear.
+// The ellipse in the box r (corners in either order) with a pen one or three pixels wide
+// (pen_width 3; any other width counts as 1) in colour pen, filled with brush unless clear.
 void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                  std::uint32_t brush);
 

@@ -17,6 +17,7 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                  static_cast<int>(b)};
   const std::size_t n = static_cast<std::size_t>(r - l);
+  written_ += (r - l) * (b - t);
   if (runs_ && n == static_cast<std::size_t>(w_)) {
     // Whole rows: those not known to hold the colour are filled in blocks of consecutive
     // rows, one run each, as without the record.
@@ -55,6 +56,7 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c, int& hint) {
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
   const int row = static_cast<int>(y);
+  written_ += x1 - x0;
   if (runs_)
     runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c, hint);
   else
@@ -178,7 +180,7 @@ void Line(Surface& s, Point a, Point b, std::uint32_t c) {
          static_cast<int>(std::max(x0, xe) + 1), static_cast<int>(std::max(y0, ye) + 1));
 }
 
-// ---- Pens wider than one pixel -----------------------------------------------------------
+// ---- Dots and polylines --------------------------------------------------------------
 
 void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c) {
   const i64 r = width / 2;
@@ -189,39 +191,11 @@ void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c) {
   }
 }
 
-namespace {
-
-void WideSegment(Surface& s, Point a, Point b, int width, std::uint32_t c) {
-  const i64 r = width / 2 + 1;
-  // Walk the line in a box grown by the pen's reach, stamping the pen at each pixel.
-  Point ga{static_cast<std::int32_t>(std::clamp<i64>(i64{a.x} + r, INT32_MIN, INT32_MAX)),
-           static_cast<std::int32_t>(std::clamp<i64>(i64{a.y} + r, INT32_MIN, INT32_MAX))};
-  Point gb{static_cast<std::int32_t>(std::clamp<i64>(i64{b.x} + r, INT32_MIN, INT32_MAX)),
-           static_cast<std::int32_t>(std::clamp<i64>(i64{b.y} + r, INT32_MIN, INT32_MAX))};
-  const LineWalk w = WalkLine(ga, gb, i64{s.width()} + 2 * r, i64{s.height()} + 2 * r);
-  for (i64 i = w.first; i <= w.last; ++i) {
-    const i64 ma = w.major0 + w.smajor * i, mi = w.minor0 + w.sminor * w.Minor(i);
-    const i64 x = (w.xmajor ? ma : mi) - r, y = (w.xmajor ? mi : ma) - r;
-    Dot(s, x, y, width, c);
-  }
-}
-
-}  // namespace
-
-void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
-                    std::uint32_t c) {
+void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::uint32_t c) {
   const std::size_t n = pts.size();
   if (n < 2 && !(closed && n == 1)) return;
   const std::size_t edges = closed ? n : n - 1;
-  for (std::size_t i = 0; i < edges; ++i) {
-    const Point a = pts[i], b = pts[(i + 1) % n];
-    if (width <= 1)
-      Line(s, a, b, c);
-    else {
-      WideSegment(s, a, b, width, c);
-      Dot(s, b.x, b.y, width, c);
-    }
-  }
+  for (std::size_t i = 0; i < edges; ++i) Line(s, pts[i], pts[(i + 1) % n], c);
 }
 
 // ---- Polygon fill ------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The rasterising stages behind BitmapCanvas: a clipped surface that writes spans, the
-// one-pixel line of the GDI, pens wider than one pixel, polygon fill, rectangle and stretch
-// copy (the ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw
-// through canvas.h.
+// one-pixel line of the GDI, the wide pen's dot, polygon fill, rectangle and stretch copy (the
+// ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw through canvas.h.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +58,7 @@ class Surface {
   // record's lookups (see PaintedRuns::Fill); a caller keeps one per line or per span of a
   // shape, starting at 0.
   void Put(int x, int y, std::uint32_t c, int& hint) {
+    ++written_;
     if (runs_)
       runs_->Plot(MutableRow(y), y, x, c, hint);
     else
@@ -67,6 +67,7 @@ class Surface {
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c, int& hint);
   // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above.
   std::uint32_t* RowForWriting(int y, int x0, int x1) {
+    written_ += x1 - x0;
     if (runs_) runs_->Forget(y, x0, x1);
     return MutableRow(y);
   }
@@ -77,6 +78,9 @@ class Surface {
     if (r > tr_) tr_ = r;
     if (b > tb_) tb_ = b;
   }
+  // Pixels written so far (inside the surface, whether or not the record skipped them): the
+  // work a drawing did, which clipping keeps to the visible part.
+  std::int64_t written() const { return written_; }
   Rect touched() const {
     if (tl_ >= tr_ || tt_ >= tb_) return {};
     return {tl_, tt_, tr_, tb_};
@@ -88,23 +92,25 @@ class Surface {
   std::uint32_t* px_;
   PaintedRuns* runs_;
   int w_, h_;
+  std::int64_t written_ = 0;
   int tl_ = INT32_MAX, tt_ = INT32_MAX, tr_ = INT32_MIN, tb_ = INT32_MIN;
 };
 
 // The GDI's one-pixel line from a to b; b itself is not set.
 void Line(Surface& s, Point a, Point b, std::uint32_t c);
 
-// A disc of the pen's width centred on pixel (cx, cy): a wide pen's round cap or join.
+// A disc of the pen's width centred on pixel (cx, cy): a wide pen's round join at the corner
+// of a rectangle, or its dot on a one-pixel box.
 void Dot(Surface& s, i64 cx, i64 cy, int width, std::uint32_t c);
 
 // Draws the segments of a polyline (closed: also the edge from the last point to the first)
-// with a pen of the given width.
-void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, int width,
-                    std::uint32_t c);
+// with the one-pixel pen, the only pen lines are drawn with.
+void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::uint32_t c);
 
 // Interior of a polygon by the alternate (even-odd) rule.
 void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
 
+// The rectangle with a pen one or three pixels wide (0 counts as 1).
 void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
                    std::uint32_t brush);
 

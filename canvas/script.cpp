@@ -24,7 +24,6 @@ constexpr OpInfo kOps[] = {
 };
 
 constexpr int kMaxSide = 32768;
-constexpr int kMaxPenWidth = 1000;
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -93,6 +92,7 @@ bool Parse(std::string_view text, Script& out, std::string* error) {
   Script script;
   bool have_size = false;
   int line_no = 0;
+  int pen_width = 1;  // the pen the operations so far left
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(line_no) + ": " + why;
     return false;
@@ -156,8 +156,17 @@ bool Parse(std::string_view text, Script& out, std::string* error) {
       return fail("a colour is 0x000000 to 0xFFFFFF");
     if (cmd.op == Op::kSetPixel && !colour_ok(cmd.args[2]))
       return fail("a colour is 0x000000 to 0xFFFFFF");
-    if (cmd.op == Op::kPenWidth && (cmd.args[0] < 0 || cmd.args[0] > kMaxPenWidth))
-      return fail("pen_width must be 0 to " + std::to_string(kMaxPenWidth));
+    // Only the pens drawn as the GDI draws them (canvas::DrawsPenWidth).
+    if (cmd.op == Op::kPenWidth) {
+      pen_width = cmd.args[0];
+      if (!DrawsPenWidth(Outline::kBoxes, pen_width))
+        return fail("pen_width " + std::to_string(pen_width) +
+                    ": the pens drawn are 1 (or 0) and, for rectangles and ellipses, 3");
+    }
+    if ((cmd.op == Op::kPolyline || cmd.op == Op::kPolygon) &&
+        !DrawsPenWidth(Outline::kLines, pen_width))
+      return fail(std::string(info->name) + " with pen width " + std::to_string(pen_width) +
+                  ": only pen width 1 is drawn for lines and polygon outlines");
     script.commands.push_back(std::move(cmd));
   }
   if (!have_size) return fail("empty script: the first line must be 'size W H'");

@@ -8,7 +8,9 @@
 //   set_pixel X Y C | copy_rect DL DT DR DB SL ST SR SB
 //
 // '#' starts a comment line; numbers are decimal (may be negative) or 0x hex; colours are
-// COLORREF (0xBBGGRR). Standard C++ only: the Windows GDI replay tool parses the same text.
+// COLORREF (0xBBGGRR). pen_width takes the pens the canvas draws as the GDI does: 1 (0 is the
+// same pen) for everything, 3 for rectangles and ellipses; a polyline or polygon after
+// pen_width 3 is an error. Standard C++ only: the Windows GDI replay tool parses the same text.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +76,8 @@ void Play(const Script& script, Canvas& canvas,
           const std::function<void(const Command&)>& after_command = {});
 
 // A Canvas that writes everything drawn through it as script text, optionally forwarding
-// every call to another canvas so one run is drawn and recorded at once.
+// every call to another canvas so one run is drawn and recorded at once. It records any pen
+// width; Parse refuses the text of a pen the canvas does not draw (canvas::DrawsPenWidth).
 class RecordingCanvas : public Canvas {
  public:
   // Starts the text with "size W H"; forward may be null.

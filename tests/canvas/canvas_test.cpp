@@ -100,12 +100,49 @@ TEST(CanvasClipping, ExtremeCoordinatesDrawOnlyTheVisiblePart) {
               << d.name << ", pen " << pen << " at " << x << "," << y;
           changed |= small.Pixel(x, y) != 0x808080;
         }
-      // Everything but the far-out pixel and the copies crosses the small surface.
+      // Everything but the far-out pixel and the copies crosses the small surface; lines and
+      // polygons draw nothing with the wider pen.
       const std::string name = d.name;
-      if (name.find("far") == std::string::npos && name.find("copy") == std::string::npos) {
+      const bool lines =
+          name.find("line") != std::string::npos || name.find("polygon") != std::string::npos;
+      if (pen == 3 && lines) {
+        EXPECT_FALSE(changed) << d.name << ", pen " << pen;
+      } else if (name.find("far") == std::string::npos && name.find("copy") == std::string::npos) {
         EXPECT_TRUE(changed) << d.name << ", pen " << pen;
       }
     }
+  }
+}
+
+// An ellipse clipped by a small surface anywhere on it is the same part of the ellipse drawn
+// whole: the walk that stops once the rest of it lies off the surface keeps every pixel.
+TEST(CanvasClipping, AnyWindowOfAnEllipseIsThatPartOfTheWholeOne) {
+  std::mt19937 rng(11);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr int kW = 240, kH = 200;
+  for (int round = 0; round < 400; ++round) {
+    const int pen = round % 2 ? 3 : 1;
+    const bool clear = round % 4 >= 2;
+    const int bw = pick(0, 220), bh = pick(0, 180);
+    const int l = pick(5, kW - 5 - bw), t = pick(5, kH - 5 - bh);
+    const int ww = pick(1, 70), wh = pick(1, 70);
+    const int ox = pick(0, kW - ww), oy = pick(0, kH - wh);
+    Bitmap whole(kW, kH, 0xFFFFFF), part(ww, wh, 0xFFFFFF);
+    BitmapCanvas cw(whole), cp(part);
+    for (BitmapCanvas* c : {&cw, &cp}) {
+      c->SetPenWidth(pen);
+      c->SetPenColour(0x0000FF);
+      c->SetBrushColour(0x00FF00);
+      if (clear) c->SetBrushClear();
+    }
+    cw.Ellipse({l, t, l + bw, t + bh});
+    cp.Ellipse({l - ox, t - oy, l + bw - ox, t + bh - oy});
+    for (int y = 0; y < wh; ++y)
+      for (int x = 0; x < ww; ++x)
+        ASSERT_EQ(part.Pixel(x, y), whole.Pixel(ox + x, oy + y))
+            << "box " << l << "," << t << " " << bw << "x" << bh << ", pen " << pen
+            << (clear ? " clear" : " solid") << ", window " << ox << "," << oy << " " << ww << "x"
+            << wh << " at " << x << "," << y;
   }
 }
 
@@ -200,6 +237,107 @@ TEST(CanvasBrush, TakingAColourMakesAClearBrushSolid) {
   EXPECT_EQ(c.pen().width, 3) << "the pen width stays";
   c.Ellipse({2, 2, 28, 28});
   EXPECT_EQ(b.Pixel(15, 15), 0x0000FFu);
+}
+
+// The pens drawn with the GDI's pixels: the one-pixel pen (width 0 or 1) for everything, and
+// width 3 for rectangles and ellipses. Any other combination draws nothing at all, a polygon's
+// fill included.
+TEST(CanvasPens, DrawsOnlyThePenWidthsItDrawsExactly) {
+  const struct {
+    const char* name;
+    bool box;  // a rectangle or ellipse
+    std::function<void(Canvas&)> run;
+  } shapes[] = {
+      {"polyline", false,
+       [](Canvas& c) {
+         c.Polyline({{2, 3}, {40, 30}, {5, 25}});
+       }},
+      {"polygon", false,
+       [](Canvas& c) {
+         c.Polygon({{2, 3}, {40, 30}, {5, 25}});
+       }},
+      {"rectangle", true,
+       [](Canvas& c) {
+         c.Rectangle({4, 5, 30, 20});
+       }},
+      {"ellipse", true,
+       [](Canvas& c) {
+         c.Ellipse({4, 5, 30, 20});
+       }},
+  };
+  const Bitmap white(48, 36, 0xFFFFFF);
+  for (const auto& shape : shapes) {
+    Bitmap one_pixel = white;
+    for (const int width : {1, 0, 2, 3, 4, 5, 1000, -1}) {
+      Bitmap b = white;
+      BitmapCanvas c(b);
+      c.SetPenColour(0x0000FF);
+      c.SetBrushColour(0x00FF00);
+      c.SetPenWidth(width);
+      shape.run(c);
+      const bool drawn = width == 0 || width == 1 || (width == 3 && shape.box);
+      EXPECT_EQ(b != white, drawn) << shape.name << ", pen " << width;
+      EXPECT_EQ(c.TakeDirty().IsEmpty(), !drawn) << shape.name << ", pen " << width;
+      if (width == 1) one_pixel = b;
+      if (width == 0) {
+        EXPECT_EQ(b, one_pixel) << shape.name << ": pen 0 is the one-pixel pen";
+      }
+    }
+  }
+}
+
+// Drawing writes no more pixels than the part of the shape that shows: a pen 1000 pixels wide
+// along a segment across a 32768 x 2 surface once stamped the whole pen at each of the
+// segment's pixels, and the wide pens that do draw clip before they walk.
+TEST(CanvasPens, WrittenPixelsAreBoundedByTheSurface) {
+  const struct {
+    const char* name;
+    int w, h, pen;
+    bool clear;
+    std::function<void(Canvas&)> run;
+  } cases[] = {
+      {"pen 1000 polyline", 32768, 2, 1000, false,
+       [](Canvas& c) {
+         c.Polyline({{0, 0}, {32767, 1}});
+       }},
+      {"pen 1000 polygon", 32768, 2, 1000, true,
+       [](Canvas& c) {
+         c.Polygon({{-100000, 0}, {100000, 1}, {0, 100000}});
+       }},
+      {"pen 1000 ellipse", 97, 73, 1000, false,
+       [](Canvas& c) {
+         c.Ellipse({-100000, -100000, 100000, 100000});
+       }},
+      {"pen 3 rectangle around", 97, 73, 3, false,
+       [](Canvas& c) {
+         c.Rectangle({kMin, kMin, kMax, kMax});
+       }},
+      {"pen 3 rectangle across", 32768, 2, 3, false,
+       [](Canvas& c) {
+         c.Rectangle({-5, -1, 40000, 1});
+       }},
+      {"pen 3 ellipse around", 97, 73, 3, false,
+       [](Canvas& c) {
+         c.Ellipse({-3000000, -3000000, 3000000, 3000000});
+       }},
+      {"pen 3 ellipse edge", 97, 73, 3, true,
+       [](Canvas& c) {
+         c.Ellipse({-1000000, -20, 48576, 50});
+       }},
+      {"pen 3 ellipse beside", 97, 73, 3, false,
+       [](Canvas& c) {
+         c.Ellipse({200, -1000000, 1000000, 1000000});
+       }},
+  };
+  for (const auto& k : cases) {
+    Bitmap b(k.w, k.h, 0xFFFFFF);
+    BitmapCanvas c(b);
+    c.SetBrushColour(0x00FF00);
+    if (k.clear) c.SetBrushClear();
+    c.SetPenWidth(k.pen);
+    k.run(c);
+    EXPECT_LE(c.PixelsWritten(), 2 * std::int64_t{k.w} * k.h) << k.name;
+  }
 }
 
 }  // namespace

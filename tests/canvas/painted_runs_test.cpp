@@ -40,11 +40,12 @@ Op RandomOp(std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const Colour colours[] = {0x000000, 0x102030, 0xFFFFFF};
   const Colour pen = colours[pick(0, 2)], brush = colours[pick(0, 2)];
+  // The wider pen draws rectangles and ellipses only; lines and polygons keep the one-pixel pen.
   const int width = pick(0, 3) == 0 ? 3 : 1;
   const bool clear = pick(0, 5) == 0;
-  auto setup = [=](Canvas& c) {
+  auto setup = [=](Canvas& c, bool box = false) {
     c.SetPenColour(pen);
-    c.SetPenWidth(width);
+    c.SetPenWidth(box ? width : 1);
     c.SetBrushColour(brush);
     if (clear) c.SetBrushClear();
   };
@@ -90,7 +91,7 @@ Op RandomOp(std::mt19937& rng) {
     case 4: {
       const Rect r{x(), y(), x(), y()};
       return {"ellipse/rectangle" + state, [=](Canvas& c) {
-                setup(c);
+                setup(c, true);
                 c.Ellipse(r);
                 c.Rectangle({r.left + 2, r.top, r.right, r.bottom - 1});
               }};

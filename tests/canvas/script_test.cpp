@@ -29,6 +29,7 @@ TEST(ScriptParse, ReadsEveryOperationAndNumberForm) {
       "frame_rect 1 2 3 4\r\n"
       "rectangle 1 2 3 4\n"
       "ellipse 1 2 3 4\n"
+      "pen_width 0\n"
       "polyline 1 2 3 4 5 6\n"
       "polygon 7 8\n"
       "set_pixel 1 2 0xFFFFFF\n"
@@ -38,15 +39,17 @@ TEST(ScriptParse, ReadsEveryOperationAndNumberForm) {
   ASSERT_TRUE(Parse(text, s, &error)) << error;
   EXPECT_EQ(s.width, 96);
   EXPECT_EQ(s.height, 72);
-  ASSERT_EQ(s.commands.size(), 12u);
+  ASSERT_EQ(s.commands.size(), 13u);
   EXPECT_EQ(s.commands[0].line, 4);
   EXPECT_EQ(s.commands[0].args, std::vector<std::int32_t>{0xFF});
   EXPECT_EQ(s.commands[2].args[0], 0xC0FFEE);
   EXPECT_EQ(s.commands[4].args, (std::vector<std::int32_t>{-5, -16, INT32_MAX, INT32_MIN}));
   EXPECT_EQ(s.commands[5].op, canvas::script::Op::kFrameRect);
-  EXPECT_EQ(s.commands[8].Points().size(), 3u);
-  EXPECT_EQ(s.commands[9].Points(), (std::vector<canvas::Point>{{7, 8}}));
-  EXPECT_EQ(s.commands[11].RectArg(4), (canvas::Rect{0, 0, 48, 72}));
+  EXPECT_EQ(s.commands[1].args, std::vector<std::int32_t>{3});
+  EXPECT_EQ(s.commands[8].args, std::vector<std::int32_t>{0});
+  EXPECT_EQ(s.commands[9].Points().size(), 3u);
+  EXPECT_EQ(s.commands[10].Points(), (std::vector<canvas::Point>{{7, 8}}));
+  EXPECT_EQ(s.commands[12].RectArg(4), (canvas::Rect{0, 0, 48, 72}));
 }
 
 TEST(ScriptParse, ErrorsNameTheLineAndTheFault) {
@@ -70,7 +73,6 @@ TEST(ScriptParse, ErrorsNameTheLineAndTheFault) {
       {"size 10 10\npolygon\n", "line 2: polygon needs pairs of numbers"},
       {"size 10 10\npen_colour 0x1000000\n", "line 2: a colour is"},
       {"size 10 10\nset_pixel 1 1 -1\n", "line 2: a colour is"},
-      {"size 10 10\npen_width -1\n", "line 2: pen_width must be"},
       {"size 10 10\nfill_rect 0 0 1 1\nload a.bmp\n", "line 3: load must come right after size"},
       {"size 10 10\nload\n", "line 2: load needs one file name"},
   };
@@ -79,6 +81,43 @@ TEST(ScriptParse, ErrorsNameTheLineAndTheFault) {
     std::string error;
     EXPECT_FALSE(Parse(c.text, s, &error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "for " << c.text << "got: " << error;
+  }
+}
+
+// The format takes only the pens the canvas draws exactly: the one-pixel pen (pen_width 0 or
+// 1) everywhere, and pen_width 3 for rectangles and ellipses.
+TEST(ScriptParse, RefusesPenWidthsNotDrawnExactly) {
+  const struct {
+    const char* text;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"size 10 10\npen_width 5\nellipse 1 1 8 8\n",
+       "line 2: pen_width 5: the pens drawn are 1 (or 0) and, for rectangles and ellipses, 3"},
+      {"size 10 10\npen_width 2\n", "line 2: pen_width 2: "},
+      {"size 10 10\npen_width 1000\n", "line 2: pen_width 1000: "},
+      {"size 10 10\npen_width -1\n", "line 2: pen_width -1: "},
+      {"size 10 10\npen_width 3\nrectangle 1 1 8 8\nellipse 1 1 8 8\n# a comment\n\n"
+       "polyline 1 1 8 8\n",
+       "line 7: polyline with pen width 3: only pen width 1 is drawn for lines"},
+      {"size 10 10\npen_width 3\npolygon 1 1 8 8 1 8\n",
+       "line 3: polygon with pen width 3: only pen width 1 is drawn for lines"},
+      {"size 10 10\npen_width 3\nbrush_clear\npolygon 1 1\n", "line 4: polygon with pen width 3"},
+      {"size 10 10\npen_width 3\nrectangle 1 1 8 8\nellipse 1 1 8 8\nfill_rect 0 0 2 2\n"
+       "frame_rect 0 0 2 2\nset_pixel 1 1 0\ncopy_rect 0 0 5 5 5 5 0 0\n",
+       ""},
+      {"size 10 10\npen_width 3\nellipse 1 1 8 8\npen_width 1\npolyline 1 1 8 8\n", ""},
+      {"size 10 10\npen_width 0\npolyline 1 1 8 8\npolygon 1 1 8 8 1 8\nrectangle 1 1 8 8\n"
+       "ellipse 1 1 8 8\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    Script s;
+    std::string error;
+    const bool accepted = *c.error == '\0';
+    EXPECT_EQ(Parse(c.text, s, &error), accepted) << c.text << error;
+    if (!accepted) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << "for " << c.text << "got: " << error;
+    }
   }
 }
 
@@ -115,9 +154,9 @@ TEST(RecordingCanvas, RecordsWhatItForwardsAndReplaysToTheSamePicture) {
   rec.FillRect({1, 1, 10, 10});
   rec.SetBrushClear();
   rec.Ellipse({5, 5, 30, 25});
-  rec.SetPenWidth(3);
   rec.Polyline({{0, 0}, {39, 29}, {0, 29}});
   rec.Polygon({{20, 2}, {38, 10}, {25, 20}});
+  rec.SetPenWidth(3);
   rec.SetBrushColour(0xFF0000);
   rec.Rectangle({30, 1, 38, 8});
   rec.FrameRect({2, 20, 12, 28});
@@ -164,6 +203,9 @@ TEST(TunkelRenderOps, DrawsAScriptAndRefusesABadOne) {
   {
     std::ofstream(dir + "/good.txt") << "size 8 4\nbrush_colour 0x0000FF\nfill_rect 0 0 2 2\n";
     std::ofstream(dir + "/bad.txt") << "size 8 4\nfill_rect 0 0 2\n";
+    std::ofstream(dir + "/wide.txt")
+        << "size 8 4\npen_width 3\nellipse 0 0 4 4\npolyline 0 0 5 3\n";
+    std::ofstream(dir + "/wider.txt") << "size 8 4\npen_width 5\nellipse 0 0 4 4\n";
   }
   fs::remove(dir + "/good.bmp");
   ASSERT_EQ(RunRender("--ops " + dir + "/good.txt --out " + dir + "/good.bmp"), 0);
@@ -175,8 +217,14 @@ TEST(TunkelRenderOps, DrawsAScriptAndRefusesABadOne) {
   std::string err;
   EXPECT_EQ(RunRender("--ops " + dir + "/bad.txt --out " + dir + "/bad.bmp", &err), 2);
   EXPECT_NE(err.find("line 2: fill_rect needs 4 numbers"), std::string::npos) << err;
+  EXPECT_EQ(RunRender("--ops " + dir + "/wide.txt --out " + dir + "/bad.bmp", &err), 2);
+  EXPECT_NE(err.find("line 4: polyline with pen width 3"), std::string::npos) << err;
+  EXPECT_EQ(RunRender("--ops " + dir + "/wider.txt --out " + dir + "/bad.bmp", &err), 2);
+  EXPECT_NE(err.find("line 2: pen_width 5"), std::string::npos) << err;
   for (const std::string& args :
        {"--ops " + dir + "/bad.txt --out " + dir + "/bad.bmp",
+        "--ops " + dir + "/wide.txt --out " + dir + "/bad.bmp",
+        "--ops " + dir + "/wider.txt --out " + dir + "/bad.bmp",
         "--ops " + dir + "/missing.txt --out " + dir + "/bad.bmp", "--ops " + dir + "/good.txt"}) {
     fs::remove(dir + "/bad.bmp");
     EXPECT_EQ(RunRender(args), 2) << args;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/conformance/conformance.h"
@@ -101,13 +102,20 @@ TEST(GdiPolygons, OutsideAndAlongTheBorder) {
   EXPECT_TRUE(EveryOp(t, "polygons-outside"));
 }
 
-// fill_rect keeps its rectangles ordered: an inverted one draws nothing by contract.
+// fill_rect keeps its rectangles ordered: an inverted one draws nothing by contract. The
+// rectangle is drawn with each pen it takes: one pixel (widths 1 and 0) and three.
 TEST(GdiRectangles, EverySmallSizeBothCornerOrders) {
   TUNKEL_REQUIRE_GDI();
-  for (const char* op : {"fill_rect", "frame_rect", "rectangle"}) {
+  struct Kind {
+    const char* op;
+    int pen;
+  };
+  for (const auto& [op, pen] : {Kind{"fill_rect", 1}, Kind{"frame_rect", 1}, Kind{"rectangle", 1},
+                                Kind{"rectangle", 0}, Kind{"rectangle", 3}}) {
     for (const bool clear : {false, true}) {
       constexpr int kN = 9, kCell = kN + 6;
       Text t = Colours(2 * kCell * (kN + 1), kCell * (kN + 1));
+      if (pen != 1) t.Op("pen_width", pen);
       if (clear) t.Add("brush_clear");
       for (int h = 0; h <= kN; ++h)
         for (int w = 0; w <= kN; ++w)
@@ -119,7 +127,8 @@ TEST(GdiRectangles, EverySmallSizeBothCornerOrders) {
             else
               t.Op(op, x, y, x + w, y + h);
           }
-      EXPECT_TRUE(EveryOp(t, std::string(op) + (clear ? "-clear" : "-solid")));
+      EXPECT_TRUE(
+          EveryOp(t, std::string(op) + "-p" + std::to_string(pen) + (clear ? "-clear" : "-solid")));
     }
   }
 }
@@ -127,13 +136,38 @@ TEST(GdiRectangles, EverySmallSizeBothCornerOrders) {
 TEST(GdiRectangles, MostlyOrWhollyOutside) {
   TUNKEL_REQUIRE_GDI();
   const int kMin = INT32_MIN, kMax = INT32_MAX;
-  for (const char* op : {"fill_rect", "frame_rect", "rectangle"}) {
+  for (const auto& [op, pen] : {std::pair{"fill_rect", 1}, std::pair{"frame_rect", 1},
+                                std::pair{"rectangle", 1}, std::pair{"rectangle", 3}}) {
     Text t = Colours(64, 48);
+    t.Op("pen_width", pen);
     t.Op(op, -10, -10, 5, 5).Op(op, 60, 40, 80, 60).Op(op, -5, 10, 70, 20).Op(op, 20, -3, 30, 51);
     t.Op(op, 100, 100, 120, 120).Op(op, -30, -30, -20, -20).Op(op, -1000, -1000, 1000, 1000);
+    t.Op(op, -1, -1, 65, 49).Op(op, -2, 5, 66, 9).Op(op, 64, 0, 70, 48);  // pen just inside
     t.Op(op, kMin / 2, kMin / 2, kMax / 2, kMax / 2);
-    EXPECT_TRUE(EveryOp(t, std::string(op) + "-outside"));
+    EXPECT_TRUE(EveryOp(t, std::string(op) + "-p" + std::to_string(pen) + "-outside"));
   }
+}
+
+// Pen width 0 is the GDI's one-pixel pen: lines of every slope, polygons, rectangles and
+// ellipses as with width 1.
+TEST(GdiPens, WidthZeroIsTheOnePixelPen) {
+  TUNKEL_REQUIRE_GDI();
+  constexpr int kN = 6, kCell = 2 * kN + 3;
+  Text t = Colours(kCell * (2 * kN + 1), kCell * (2 * kN + 1) + 3 * kCell);
+  t.Op("pen_width", 0);
+  for (int dy = -kN; dy <= kN; ++dy)
+    for (int dx = -kN; dx <= kN; ++dx) {
+      const int x = (dx + kN) * kCell + kN + 1, y = (dy + kN) * kCell + kN + 1;
+      t.Op("polyline", x, y, x + dx, y + dy);
+    }
+  const int y = (2 * kN + 1) * kCell;
+  for (int i = 0; i <= 2 * kN; ++i) {
+    const int x = i * kCell + 1;
+    t.Op("polygon", x, y + 1, x + i, y + 12, x + 12, y + i);
+    t.Op("rectangle", x, y + kCell, x + i, y + kCell + 12 - i);
+    t.Op("ellipse", x, y + 2 * kCell, x + i, y + 2 * kCell + 12 - i);
+  }
+  EXPECT_TRUE(EveryOp(t, "pen-0"));
 }
 
 TEST(GdiPixels, SetPixelInsideAndOutside) {
@@ -209,11 +243,22 @@ class Random {
   std::mt19937 rng_;
 };
 
-std::string RandomScript(unsigned seed, int ops, bool ellipses, int w, int h) {
+// With pens, rectangles and ellipses take a pen of width 0, 1 or 3 and lines one of width 0
+// or 1: the widths the script format takes for them.
+std::string RandomScript(unsigned seed, int ops, bool ellipses, int w, int h, bool pens = false) {
   Random r(seed);
   Text t(w, h);
+  int pen = 1;
+  auto take_pen = [&](bool box) {
+    if (!pens) return;
+    const int next = box ? (r.Below(2) == 0 ? 3 : r.Below(2)) : (pen == 3 ? r.Below(2) : pen);
+    if (next != pen) t.Op("pen_width", pen = next);
+  };
   for (int i = 0; i < ops; ++i) {
-    switch (r.Below(ellipses ? 13 : 12)) {
+    const int op = r.Below(ellipses ? 13 : 12);
+    if (op == 5 || op == 12) take_pen(true);
+    if (op >= 6 && op <= 9) take_pen(false);
+    switch (op) {
       case 0:
         t.Op("pen_colour", r.Colour());
         break;
@@ -287,5 +332,19 @@ TEST_P(GdiRandomScripts, PixelIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GdiRandomScripts, ::testing::Range(1u, 17u));
+
+class GdiRandomScriptsWithPens : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(GdiRandomScriptsWithPens, PixelIdentical) {
+  TUNKEL_REQUIRE_GDI();
+  const unsigned seed = GetParam();
+  conformance::Options o;
+  o.name = "random-pens-" + std::to_string(seed);
+  const std::string text = RandomScript(seed, 250, false, 96, 72, true);
+  o.checkpoints = conformance::OperationLines(text);
+  EXPECT_TRUE(conformance::MatchesGdi(text, o));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GdiRandomScriptsWithPens, ::testing::Range(1u, 9u));
 
 }  // namespace
