@@ -124,9 +124,7 @@ void HeadlessLabel::OnContentChanged() {
 
 void HeadlessImage::Present() {
   const canvas::Rect d = Canvas().TakeDirty();
-  if (d.IsEmpty()) return;
-  ++presents_;
-  last_presented_ = d;
+  if (!d.IsEmpty()) presented_.push_back(d);
 }
 
 void HeadlessTimer::SetInterval(int ms) {

@@ -158,12 +158,15 @@ class HeadlessImage : public ControlRecord<Image> {
   }
   // Takes the dirty rectangle; counts presents that had something to show.
   void Present();
-  int Presents() const { return presents_; }
-  canvas::Rect LastPresented() const { return last_presented_; }
+  int Presents() const { return static_cast<int>(presented_.size()); }
+  canvas::Rect LastPresented() const {
+    return presented_.empty() ? canvas::Rect{} : presented_.back();
+  }
+  // Every rectangle presented, in order.
+  const std::vector<canvas::Rect>& PresentedRects() const { return presented_; }
 
  private:
-  int presents_ = 0;
-  canvas::Rect last_presented_{};
+  std::vector<canvas::Rect> presented_;
 };
 
 class HeadlessTimer : public Timer {
