@@ -62,12 +62,6 @@ class BackendContract : public ::testing::Test {
 
 TYPED_TEST_SUITE_P(BackendContract);
 
-// The window's own mouse-move handler.
-template <class F>
-void SetWindowMouseMove(Window& w, F handler) {
-  w.on_mouse_move = [handler](Control&, ShiftState s, int x, int y) { handler(s, x, y); };
-}
-
 // --- message loop
 
 TYPED_TEST_P(BackendContract, WaitEndsAfterItsTimeoutWhenNothingArrives) {
@@ -183,7 +177,7 @@ TYPED_TEST_P(BackendContract, MouseMovesGoToTheWindowOrTheControlUnderThePointer
     seen.push_back(who + " " + std::to_string(x) + "," + std::to_string(y));
   };
   image->on_mouse_move = [&](Control& c, ShiftState, int x, int y) { record(c.Name(), x, y); };
-  SetWindowMouseMove(w, [&](ShiftState, int x, int y) { record("window", x, y); });
+  w.on_mouse_move = [&](ShiftState, int x, int y) { record("window", x, y); };
   this->backend_.Show(w);
   seen.clear();  // a backend may report where the pointer was when the window appeared
   this->backend_.MoveMouse(w, image, 5, 6);

@@ -340,7 +340,7 @@ TEST_F(QtBackend, ImageGetsMouseDownUpAndMoveInItsOwnCoordinates) {
     evs.push_back({'m', MouseButton::kLeft, x, y, s.left});
   };
   int window_moves = 0;
-  w.on_mouse_move = [&](Control&, ShiftState, int, int) { ++window_moves; };
+  w.on_mouse_move = [&](ShiftState, int, int) { ++window_moves; };
   ShowAndSettle(w);
   evs.clear();
   window_moves = 0;
