@@ -114,6 +114,10 @@ struct HeadlessApp::State {
 
 // --- controls
 
+Font ParentFont(const ControlPlace& place) {
+  return place.parent != nullptr ? place.parent->GetFont() : place.window->GetFont();
+}
+
 HeadlessLabel::HeadlessLabel(std::string name, HeadlessWindow* window, Panel* parent, int order)
     : ControlRecord(window, parent, order, std::move(name), *window) {}
 
@@ -157,6 +161,11 @@ HeadlessWindow::~HeadlessWindow() {
   std::erase(state_->windows, this);
   std::erase(state_->shown, this);
   if (state_->main_window == this) state_->main_window = nullptr;
+}
+
+void HeadlessWindow::SetFont(const Font& font) {
+  font_ = font;
+  for (const auto& c : controls_) dynamic_cast<ControlPlace&>(*c).ParentFontChanged();
 }
 
 void HeadlessWindow::Show() {

@@ -18,13 +18,19 @@ class HeadlessWindow;
 // creation order within the window (later controls lie above earlier ones).
 struct ControlPlace {
   virtual ~ControlPlace() = default;
+  // The window's font changed: a control that follows it sizes itself again.
+  virtual void ParentFontChanged() = 0;
   HeadlessWindow* window = nullptr;
   Panel* parent = nullptr;
   int order = 0;
 };
 
-// The properties every headless control keeps. Visible is on and the font is the platform
-// default when created; tab stop is on for buttons and check boxes only.
+// The font of a control's parent: its panel's, or its window's.
+Font ParentFont(const ControlPlace& place);
+
+// The properties every headless control keeps. Visible is on when created, and the control
+// follows its parent's font until given its own; tab stop is on for buttons and check boxes
+// only.
 template <class Base>
 class ControlRecord : public Base, public ControlPlace {
  public:
@@ -48,9 +54,10 @@ class ControlRecord : public Base, public ControlPlace {
   std::string Text() const override { return text_; }
   void SetFont(const Font& font) override {
     font_ = font;
+    own_font_ = true;
     this->ContentChanged();
   }
-  Font GetFont() const override { return font_; }
+  Font GetFont() const override { return own_font_ ? font_ : ParentFont(*this); }
   void SetColour(canvas::Colour colour) override { colour_ = colour; }
   void SetTabStop(bool on) override { tab_stop_ = on; }
   bool TabStop() const override { return tab_stop_; }
@@ -64,9 +71,15 @@ class ControlRecord : public Base, public ControlPlace {
   bool visible_ = true;
   std::string text_;
   Font font_{};
+  bool own_font_ = false;
   canvas::Colour colour_ = kDefaultColour;
   bool tab_stop_ = false;
   int repaints_ = 0;
+
+ private:
+  void ParentFontChanged() override {
+    if (!own_font_) this->ContentChanged();
+  }
 };
 
 // The place of any headless control.
@@ -195,7 +208,8 @@ class HeadlessWindow : public platform::Window {
     bounds_.height = height;
   }
   TextSize ClientSize() const override { return {bounds_.width, bounds_.height}; }
-  void SetFont(const Font& font) override { font_ = font; }
+  // Controls that follow the window's font size themselves to the new one.
+  void SetFont(const Font& font) override;
   Font GetFont() const override { return font_; }
   void SetColour(canvas::Colour colour) override { colour_ = colour; }
   // A settings window is centred on the screen; showing makes a window the active one.

@@ -36,6 +36,16 @@ class HeadlessBackend {
     app_.MouseMoveAt(app_.NowMs(), x, y, over != nullptr ? over->Name() : "");
     app_.ProcessMessages();
   }
+  void MouseDown(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.MouseDownAt(app_.NowMs(), c.Name(), b, x, y);
+    app_.ProcessMessages();
+  }
+  void MouseUp(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.MouseUpAt(app_.NowMs(), c.Name(), b, x, y);
+    app_.ProcessMessages();
+  }
   void Close(platform::Window& w) {
     ASSERT_EQ(app_.ActiveWindow(), &w);  // closing acts on the active window
     app_.CloseAt(app_.NowMs());

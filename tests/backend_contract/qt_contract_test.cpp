@@ -50,6 +50,12 @@ Qt::Key QtKey(int vk) {
   }
 }
 
+Qt::MouseButton QtButton(platform::MouseButton b) {
+  return b == platform::MouseButton::kLeft    ? Qt::LeftButton
+         : b == platform::MouseButton::kRight ? Qt::RightButton
+                                              : Qt::MiddleButton;
+}
+
 // Where a point of `widget` lies in its top-level window.
 QPoint InWindow(QWidget* widget, QPoint p) {
   return widget->mapTo(widget->window(), p);
@@ -89,6 +95,16 @@ class QtBackend {
   void MoveMouse(platform::Window& w, platform::Control* over, int x, int y) {
     QWidget* target = over != nullptr ? WidgetOf(*over) : WidgetOf(w);
     QTest::mouseMove(WidgetOf(w)->windowHandle(), InWindow(target, QPoint(x, y)));
+    app_->ProcessMessages();
+  }
+  void MouseDown(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QTest::mousePress(WidgetOf(w)->windowHandle(), QtButton(b), {},
+                      InWindow(WidgetOf(c), QPoint(x, y)));
+    app_->ProcessMessages();
+  }
+  void MouseUp(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QTest::mouseRelease(WidgetOf(w)->windowHandle(), QtButton(b), {},
+                        InWindow(WidgetOf(c), QPoint(x, y)));
     app_->ProcessMessages();
   }
   void Close(platform::Window& w) {

@@ -72,6 +72,23 @@ class Win32Backend {
     PostMessageW(over != nullptr ? H(*over) : H(w), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     app_.ProcessMessages();
   }
+  void MouseDown(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    const UINT msg = b == platform::MouseButton::kLeft    ? WM_LBUTTONDOWN
+                     : b == platform::MouseButton::kRight ? WM_RBUTTONDOWN
+                                                          : WM_MBUTTONDOWN;
+    const WPARAM held = b == platform::MouseButton::kLeft    ? MK_LBUTTON
+                        : b == platform::MouseButton::kRight ? MK_RBUTTON
+                                                             : MK_MBUTTON;
+    PostMessageW(H(c), msg, held, MAKELPARAM(x, y));
+    app_.ProcessMessages();
+  }
+  void MouseUp(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    const UINT msg = b == platform::MouseButton::kLeft    ? WM_LBUTTONUP
+                     : b == platform::MouseButton::kRight ? WM_RBUTTONUP
+                                                          : WM_MBUTTONUP;
+    PostMessageW(H(c), msg, 0, MAKELPARAM(x, y));
+    app_.ProcessMessages();
+  }
   void Close(platform::Window& w) {
     PostMessageW(H(w), WM_CLOSE, 0, 0);
     app_.ProcessMessages();
