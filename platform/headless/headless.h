@@ -38,7 +38,8 @@ class HeadlessApp : public Application {
   void SetMessagePassCost(int ms);
 
   // --- scripted input, delivered by the first ProcessMessages at or after `ms`.
-  // Keys go to the active (last shown, still alive) window's on_key_down; the target of a
+  // Keys go to the active (last shown, still alive) window's on_key_down, then Space clicks
+  // that window's focused button or check box and Enter its default button; the target of a
   // mouse event is a control name, or "" for the active window itself.
   void KeyAt(std::int64_t ms, int key, ShiftState shift = {});
   void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "");
