@@ -53,14 +53,19 @@ struct Font {
 constexpr canvas::Colour kDefaultColour = 0xFF000000u;
 
 class Control;
+class Window;
 using ClickHandler = std::function<void(Control& sender)>;
 using MouseHandler =
     std::function<void(Control& sender, MouseButton button, ShiftState shift, int x, int y)>;
 using MouseMoveHandler = std::function<void(Control& sender, ShiftState shift, int x, int y)>;
+// A window's own mouse moves, in its client coordinates.
+using WindowMouseMoveHandler = std::function<void(ShiftState shift, int x, int y)>;
 
 enum class ControlKind { kLabel, kButton, kCheckBox, kPanel, kBevel, kShape, kImage };
 
 // Common to every control. Bounds are relative to the parent (window client area or panel).
+// A backend maps each call onto its native control; what all backends do alike is done here
+// (a public call keeps the common state and hands the native part to a protected virtual).
 class Control {
  public:
   virtual ~Control() = default;
@@ -92,6 +97,9 @@ class Control {
 
  protected:
   explicit Control(std::string name) : name_(std::move(name)) {}
+  // The text or the font (its own or the one it follows) changed. Backends call it after
+  // every such change; a control that sizes itself to its text does so here.
+  virtual void ContentChanged() {}
 
  private:
   std::string name_;
@@ -99,40 +107,75 @@ class Control {
 
 enum class Alignment { kLeft, kRight, kCenter };
 
-class Label : public Control {
+// A control that shows a caption of its own: label, button, check box.
+class TextControl : public Control {
  public:
-  ControlKind Kind() const override { return ControlKind::kLabel; }
-  virtual void SetAlignment(Alignment a) = 0;
-  // Auto size: the label takes the size of its text, keeping its right edge when
-  // right-aligned and its left edge otherwise.
-  virtual void SetAutoSize(bool on) = 0;
-  virtual void SetWordWrap(bool on) = 0;
-  virtual void SetTransparent(bool on) = 0;
+  // Word wrap: the caption breaks into lines between words to fit the control's width.
+  void SetWordWrap(bool on) {
+    word_wrap_ = on;
+    ApplyWordWrap(on);
+    ContentChanged();
+  }
+  bool WordWrap() const { return word_wrap_; }
 
  protected:
   using Control::Control;
+  virtual void ApplyWordWrap(bool on) = 0;
+
+ private:
+  bool word_wrap_ = false;
 };
 
-class Button : public Control {
+// Auto size (on when made, as the toolkit makes labels): whenever the text, the font, the
+// word wrap or auto size itself changes, a label without word wrap takes the width and height
+// of its text, keeping its right edge when right-aligned and its left edge otherwise; a label
+// with word wrap keeps its place and width and takes the height of its wrapped lines. Setting
+// the bounds does not size it again.
+class Label : public TextControl {
+ public:
+  ControlKind Kind() const override { return ControlKind::kLabel; }
+  void SetAlignment(Alignment a) {
+    alignment_ = a;
+    ApplyAlignment(a);
+  }
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAutoSize(bool on) {
+    auto_size_ = on;
+    ContentChanged();
+  }
+  bool AutoSize() const { return auto_size_; }
+  virtual void SetTransparent(bool on) = 0;
+
+ protected:
+  // `window`: the window the label lives in, which measures its text.
+  Label(std::string name, const Window& window) : TextControl(std::move(name)), window_(window) {}
+  virtual void ApplyAlignment(Alignment a) = 0;
+  void ContentChanged() override;
+
+ private:
+  const Window& window_;
+  Alignment alignment_ = Alignment::kLeft;
+  bool auto_size_ = true;
+};
+
+class Button : public TextControl {
  public:
   ControlKind Kind() const override { return ControlKind::kButton; }
   // The default button is pressed by Enter.
   virtual void SetDefault(bool on) = 0;
-  virtual void SetWordWrap(bool on) = 0;
 
  protected:
-  using Control::Control;
+  using TextControl::TextControl;
 };
 
-class CheckBox : public Control {
+class CheckBox : public TextControl {
  public:
   ControlKind Kind() const override { return ControlKind::kCheckBox; }
   virtual void SetChecked(bool on) = 0;
   virtual bool Checked() const = 0;
-  virtual void SetWordWrap(bool on) = 0;
 
  protected:
-  using Control::Control;
+  using TextControl::TextControl;
 };
 
 // A panel can hold child controls (created with it as parent) and take the focus.
@@ -228,28 +271,44 @@ class Window {
   virtual void SetDoubleBuffered(bool on) = 0;
 
   // Controls; parent nullptr = the window's client area, otherwise a panel of this window.
-  // The window owns them; the pointers stay valid for the window's life.
-  virtual Label* CreateLabel(const std::string& name, Panel* parent = nullptr) = 0;
-  virtual Button* CreateButton(const std::string& name, Panel* parent = nullptr) = 0;
-  virtual CheckBox* CreateCheckBox(const std::string& name, Panel* parent = nullptr) = 0;
-  virtual Panel* CreatePanel(const std::string& name, Panel* parent = nullptr) = 0;
-  virtual Bevel* CreateBevel(const std::string& name, Panel* parent = nullptr) = 0;
-  virtual Shape* CreateShape(const std::string& name, Panel* parent = nullptr) = 0;
-  // A new image is 105 x 105 with a 105 x 105 white picture, as the toolkit makes it.
-  virtual Image* CreateImage(const std::string& name, Panel* parent = nullptr) = 0;
+  // The window owns them; the pointers stay valid for the window's life. A new control has
+  // the toolkit's size at its parent's top-left corner: label 0 x 0 (auto size gives it the
+  // size of its text), button 75 x 25, check box 97 x 17, panel 185 x 41, bevel 50 x 50,
+  // shape 65 x 65, image 105 x 105 with a 105 x 105 white picture.
+  Label* CreateLabel(const std::string& name, Panel* parent = nullptr);
+  Button* CreateButton(const std::string& name, Panel* parent = nullptr);
+  CheckBox* CreateCheckBox(const std::string& name, Panel* parent = nullptr);
+  Panel* CreatePanel(const std::string& name, Panel* parent = nullptr);
+  Bevel* CreateBevel(const std::string& name, Panel* parent = nullptr);
+  Shape* CreateShape(const std::string& name, Panel* parent = nullptr);
+  Image* CreateImage(const std::string& name, Panel* parent = nullptr);
   virtual Timer* CreateTimer(const std::string& name) = 0;
 
-  // Width and height of a text in a font, as this window draws it.
+  // Width and height of a text on one line in a font, as this window draws it.
   virtual TextSize MeasureText(const Font& font, const std::string& text) const = 0;
+  // Height of a text broken into lines between words to fit `width`, as a label with word
+  // wrap draws it (a word wider than that keeps a line of its own).
+  virtual int MeasureWrappedHeight(const Font& font, const std::string& text, int width) const = 0;
 
   // Focus: whether the window can take it now (visible, enabled), and moving it.
   virtual bool CanFocus() const = 0;
   virtual void SetFocus(Control& control) = 0;
 
   std::function<void(int key, ShiftState shift)> on_key_down;
-  MouseMoveHandler on_mouse_move;
+  WindowMouseMoveHandler on_mouse_move;
   // Closing from the title bar; the application then terminates (it is the main window).
   std::function<void()> on_close;
+
+ protected:
+  // The native controls, made at the parent's top-left corner; the Create calls then give
+  // them their default size.
+  virtual Label* NewLabel(const std::string& name, Panel* parent) = 0;
+  virtual Button* NewButton(const std::string& name, Panel* parent) = 0;
+  virtual CheckBox* NewCheckBox(const std::string& name, Panel* parent) = 0;
+  virtual Panel* NewPanel(const std::string& name, Panel* parent) = 0;
+  virtual Bevel* NewBevel(const std::string& name, Panel* parent) = 0;
+  virtual Shape* NewShape(const std::string& name, Panel* parent) = 0;
+  virtual Image* NewImage(const std::string& name, Panel* parent) = 0;
 };
 
 // The application object plus screen and system services.

@@ -274,7 +274,9 @@ Tss::Tss(platform::Application& app, int preview_fade)
   m.window->on_key_down = [this](int key, platform::ShiftState shift) { FormKeyDown(key, shift); };
   const platform::MouseMoveHandler move = [this](platform::Control&, platform::ShiftState shift,
                                                  int x, int y) { ImScreenMouseMove(shift, x, y); };
-  m.window->on_mouse_move = move;
+  m.window->on_mouse_move = [this](platform::ShiftState shift, int x, int y) {
+    ImScreenMouseMove(shift, x, y);
+  };
   m.image->on_mouse_move = move;
   m.seconds->on_mouse_move = move;
 }

@@ -114,19 +114,16 @@ struct HeadlessApp::State {
 
 // --- controls
 
-void HeadlessLabel::OnContentChanged() {
-  if (!auto_size_) return;
-  const TextSize s = HeadlessApp::Measure(font_, text_);
-  if (alignment_ == Alignment::kRight) bounds_.left += bounds_.width - s.width;
-  bounds_.width = s.width;
-  bounds_.height = s.height;
+Font ParentFont(const ControlPlace& place) {
+  return place.parent != nullptr ? place.parent->GetFont() : place.window->GetFont();
 }
+
+HeadlessLabel::HeadlessLabel(std::string name, HeadlessWindow* window, Panel* parent, int order)
+    : ControlRecord(window, parent, order, std::move(name), *window) {}
 
 void HeadlessImage::Present() {
   const canvas::Rect d = Canvas().TakeDirty();
-  if (d.IsEmpty()) return;
-  ++presents_;
-  last_presented_ = d;
+  if (!d.IsEmpty()) presented_.push_back(d);
 }
 
 void HeadlessTimer::SetInterval(int ms) {
@@ -152,7 +149,6 @@ void HeadlessTimer::Ticked() {
 
 HeadlessWindow::HeadlessWindow(WindowKind kind, std::string name, HeadlessApp::State* state)
     : kind_(kind), name_(std::move(name)), state_(state) {
-  self_ = std::make_unique<HeadlessPanel>(name_, this, nullptr, -1);
   state_->windows.push_back(this);
   if (!state_->had_window) {
     state_->had_window = true;
@@ -165,6 +161,11 @@ HeadlessWindow::~HeadlessWindow() {
   std::erase(state_->windows, this);
   std::erase(state_->shown, this);
   if (state_->main_window == this) state_->main_window = nullptr;
+}
+
+void HeadlessWindow::SetFont(const Font& font) {
+  font_ = font;
+  for (const auto& c : controls_) dynamic_cast<ControlPlace&>(*c).ParentFontChanged();
 }
 
 void HeadlessWindow::Show() {
@@ -185,39 +186,26 @@ T* HeadlessWindow::Add(const std::string& name, Panel* parent) {
   return raw;
 }
 
-Label* HeadlessWindow::CreateLabel(const std::string& name, Panel* parent) {
+Label* HeadlessWindow::NewLabel(const std::string& name, Panel* parent) {
   return Add<HeadlessLabel>(name, parent);
 }
-Button* HeadlessWindow::CreateButton(const std::string& name, Panel* parent) {
-  auto* b = Add<HeadlessButton>(name, parent);
-  b->SetBounds({0, 0, 75, 25});
-  return b;
+Button* HeadlessWindow::NewButton(const std::string& name, Panel* parent) {
+  return Add<HeadlessButton>(name, parent);
 }
-CheckBox* HeadlessWindow::CreateCheckBox(const std::string& name, Panel* parent) {
-  auto* c = Add<HeadlessCheckBox>(name, parent);
-  c->SetBounds({0, 0, 97, 17});
-  return c;
+CheckBox* HeadlessWindow::NewCheckBox(const std::string& name, Panel* parent) {
+  return Add<HeadlessCheckBox>(name, parent);
 }
-Panel* HeadlessWindow::CreatePanel(const std::string& name, Panel* parent) {
-  auto* p = Add<HeadlessPanel>(name, parent);
-  p->SetBounds({0, 0, 185, 41});
-  return p;
+Panel* HeadlessWindow::NewPanel(const std::string& name, Panel* parent) {
+  return Add<HeadlessPanel>(name, parent);
 }
-Bevel* HeadlessWindow::CreateBevel(const std::string& name, Panel* parent) {
-  auto* b = Add<HeadlessBevel>(name, parent);
-  b->SetBounds({0, 0, 50, 50});
-  return b;
+Bevel* HeadlessWindow::NewBevel(const std::string& name, Panel* parent) {
+  return Add<HeadlessBevel>(name, parent);
 }
-Shape* HeadlessWindow::CreateShape(const std::string& name, Panel* parent) {
-  auto* s = Add<HeadlessShape>(name, parent);
-  s->SetBounds({0, 0, 65, 65});
-  return s;
+Shape* HeadlessWindow::NewShape(const std::string& name, Panel* parent) {
+  return Add<HeadlessShape>(name, parent);
 }
-Image* HeadlessWindow::CreateImage(const std::string& name, Panel* parent) {
-  auto* i = Add<HeadlessImage>(name, parent);
-  i->SetBounds({0, 0, 105, 105});
-  i->SetPictureSize(105, 105);
-  return i;
+Image* HeadlessWindow::NewImage(const std::string& name, Panel* parent) {
+  return Add<HeadlessImage>(name, parent);
 }
 Timer* HeadlessWindow::CreateTimer(const std::string& name) {
   timers_.push_back(std::make_unique<HeadlessTimer>(name, state_));
@@ -253,7 +241,7 @@ void HeadlessWindow::Paint() {
 
 // --- application
 
-HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(new State) {
+HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(std::make_unique<State>()) {
   state_->width = screen_width;
   state_->height = screen_height;
   // Files go to a folder of this app's own unless a test says otherwise; nothing is created
@@ -270,7 +258,6 @@ HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(new State
 HeadlessApp::~HeadlessApp() {
   std::error_code ec;
   std::filesystem::remove_all(state_->own_folder, ec);
-  delete state_;
 }
 
 std::int64_t HeadlessApp::NowMs() const {
@@ -284,7 +271,7 @@ void HeadlessApp::SetMessagePassCost(int ms) {
 }
 
 void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
-  State* s = state_;
+  State* s = state_.get();
   s->Schedule(ms, [s, key, shift] {
     HeadlessWindow* w = s->Active();
     if (!w) {
@@ -292,6 +279,16 @@ void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
       return;
     }
     if (w->on_key_down) w->on_key_down(key, shift);
+    // Space clicks the focused button or check box, Enter the default button.
+    if (key == key::kSpace) {
+      Control* c = w->FocusedControl();
+      const bool clickable =
+          c && (c->Kind() == ControlKind::kButton || c->Kind() == ControlKind::kCheckBox);
+      if (!clickable || !HeadlessWindow::Showing(*c)) return;
+      if (auto* box = dynamic_cast<CheckBox*>(c)) box->SetChecked(!box->Checked());
+      if (c->on_click) c->on_click(*c);
+      return;
+    }
     if (key != key::kReturn) return;
     for (const auto& c : w->Controls()) {
       auto* b = dynamic_cast<HeadlessButton*>(c.get());
@@ -304,7 +301,7 @@ void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
 }
 
 void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target) {
-  State* s = state_;
+  State* s = state_.get();
   s->Schedule(ms, [s, x, y, target] {
     if (target.empty()) {
       HeadlessWindow* w = s->Active();
@@ -312,7 +309,7 @@ void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& 
         s->Record("input_dropped", "mouse_move");
         return;
       }
-      if (w->on_mouse_move) w->on_mouse_move(w->Self(), ShiftState{}, x, y);
+      if (w->on_mouse_move) w->on_mouse_move(ShiftState{}, x, y);
       return;
     }
     Control* c = s->InputTarget(target, "mouse_move");
@@ -332,7 +329,7 @@ ShiftState ButtonHeld(MouseButton b) {
 
 void HeadlessApp::MouseDownAt(std::int64_t ms, const std::string& target, MouseButton button, int x,
                               int y) {
-  State* s = state_;
+  State* s = state_.get();
   s->Schedule(ms, [s, target, button, x, y] {
     Control* c = s->InputTarget(target, "mouse_down");
     if (c && c->on_mouse_down) c->on_mouse_down(*c, button, ButtonHeld(button), x, y);
@@ -341,7 +338,7 @@ void HeadlessApp::MouseDownAt(std::int64_t ms, const std::string& target, MouseB
 
 void HeadlessApp::MouseUpAt(std::int64_t ms, const std::string& target, MouseButton button, int x,
                             int y) {
-  State* s = state_;
+  State* s = state_.get();
   s->Schedule(ms, [s, target, button, x, y] {
     Control* c = s->InputTarget(target, "mouse_up");
     if (c && c->on_mouse_up) c->on_mouse_up(*c, button, ShiftState{}, x, y);
@@ -349,7 +346,7 @@ void HeadlessApp::MouseUpAt(std::int64_t ms, const std::string& target, MouseBut
 }
 
 void HeadlessApp::ClickAt(std::int64_t ms, const std::string& target) {
-  State* s = state_;
+  State* s = state_.get();
   s->Schedule(ms, [s, target] {
     Control* c = s->InputTarget(target, "click");
     if (!c) return;
@@ -359,7 +356,7 @@ void HeadlessApp::ClickAt(std::int64_t ms, const std::string& target) {
 }
 
 void HeadlessApp::CloseAt(std::int64_t ms) {
-  State* s = state_;
+  State* s = state_.get();
   HeadlessApp* self = this;
   s->Schedule(ms, [s, self] {
     HeadlessWindow* w = s->Active();
@@ -451,6 +448,27 @@ TextSize HeadlessApp::Measure(const Font& font, const std::string& text) {
   return {chars * per_char, font.height + 2};
 }
 
+int HeadlessApp::MeasureWrappedHeight(const Font& font, const std::string& text, int width) {
+  int lines = 1;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && Measure(font, longer).width > width) {
+      ++lines;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return lines * Measure(font, "").height;
+}
+
 void HeadlessApp::ProcessMessages() {
   State& s = *state_;
   s.now_ms += s.pass_cost;
@@ -529,7 +547,7 @@ void HeadlessApp::Sleep(int ms) {
 }
 
 std::unique_ptr<Window> HeadlessApp::CreateWindow(WindowKind kind, const std::string& name) {
-  return std::make_unique<HeadlessWindow>(kind, name, state_);
+  return std::make_unique<HeadlessWindow>(kind, name, state_.get());
 }
 
 int HeadlessApp::ScreenWidth() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class HeadlessApp : public Application {
  public:
   explicit HeadlessApp(int screen_width = 1024, int screen_height = 768);
   ~HeadlessApp() override;
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   // --- virtual clock
   // Milliseconds since the clock started (0 at construction).
@@ -35,7 +38,8 @@ class HeadlessApp : public Application {
   void SetMessagePassCost(int ms);
 
   // --- scripted input, delivered by the first ProcessMessages at or after `ms`.
-  // Keys go to the active (last shown, still alive) window's on_key_down; the target of a
+  // Keys go to the active (last shown, still alive) window's on_key_down, then Space clicks
+  // that window's focused button or check box and Enter its default button; the target of a
   // mouse event is a control name, or "" for the active window itself.
   void KeyAt(std::int64_t ms, int key, ShiftState shift = {});
   void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "");
@@ -85,6 +89,9 @@ class HeadlessApp : public Application {
   // Text measure of this backend: every character (UTF-8 code point) is
   // (height * 6 + 10) / 11 pixels wide, one more when bold; the height is height + 2.
   static TextSize Measure(const Font& font, const std::string& text);
+  // Wrapped, words (split at blanks) go on a line while the line fits in `width`; a word
+  // wider than that has a line of its own. The height of those lines (at least one).
+  static int MeasureWrappedHeight(const Font& font, const std::string& text, int width);
 
   // --- Application
   void ProcessMessages() override;
@@ -114,7 +121,7 @@ class HeadlessApp : public Application {
   struct State;  // implementation detail, shared with the headless windows
 
  private:
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform::headless

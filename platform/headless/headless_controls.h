@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -17,17 +18,26 @@ class HeadlessWindow;
 // creation order within the window (later controls lie above earlier ones).
 struct ControlPlace {
   virtual ~ControlPlace() = default;
+  // The window's font changed: a control that follows it sizes itself again.
+  virtual void ParentFontChanged() = 0;
   HeadlessWindow* window = nullptr;
   Panel* parent = nullptr;
   int order = 0;
 };
 
-// The properties every headless control keeps. Visible is on and the font is the platform
-// default when created; tab stop is on for buttons and check boxes only.
+// The font of a control's parent: its panel's, or its window's.
+Font ParentFont(const ControlPlace& place);
+
+// The properties every headless control keeps. Visible is on when created, and the control
+// follows its parent's font until given its own; tab stop is on for buttons and check boxes
+// only.
 template <class Base>
 class ControlRecord : public Base, public ControlPlace {
  public:
-  ControlRecord(std::string name, HeadlessWindow* w, Panel* p, int o) : Base(std::move(name)) {
+  // `base` is what the platform's control class is made from (its name, and a label's window).
+  template <class... BaseArgs>
+  ControlRecord(HeadlessWindow* w, Panel* p, int o, BaseArgs&&... base)
+      : Base(std::forward<BaseArgs>(base)...) {
     window = w;
     parent = p;
     order = o;
@@ -39,14 +49,15 @@ class ControlRecord : public Base, public ControlPlace {
   bool IsVisible() const override { return visible_; }
   void SetText(const std::string& text) override {
     text_ = text;
-    OnContentChanged();
+    this->ContentChanged();
   }
   std::string Text() const override { return text_; }
   void SetFont(const Font& font) override {
     font_ = font;
-    OnContentChanged();
+    own_font_ = true;
+    this->ContentChanged();
   }
-  Font GetFont() const override { return font_; }
+  Font GetFont() const override { return own_font_ ? font_ : ParentFont(*this); }
   void SetColour(canvas::Colour colour) override { colour_ = colour; }
   void SetTabStop(bool on) override { tab_stop_ = on; }
   bool TabStop() const override { return tab_stop_; }
@@ -56,15 +67,19 @@ class ControlRecord : public Base, public ControlPlace {
   int Repaints() const { return repaints_; }
 
  protected:
-  virtual void OnContentChanged() {}
-
   Bounds bounds_{};
   bool visible_ = true;
   std::string text_;
   Font font_{};
+  bool own_font_ = false;
   canvas::Colour colour_ = kDefaultColour;
   bool tab_stop_ = false;
   int repaints_ = 0;
+
+ private:
+  void ParentFontChanged() override {
+    if (!own_font_) this->ContentChanged();
+  }
 };
 
 // The place of any headless control.
@@ -72,98 +87,85 @@ inline const ControlPlace& PlaceOf(const Control& c) {
   return dynamic_cast<const ControlPlace&>(c);
 }
 
+// Alignment, auto size and word wrap are the platform's Label state (GetAlignment, AutoSize,
+// WordWrap); this backend only records them.
 class HeadlessLabel : public ControlRecord<Label> {
  public:
-  HeadlessLabel(std::string name, HeadlessWindow* window, Panel* parent, int order)
-      : ControlRecord(std::move(name), window, parent, order) {}
-  void SetAlignment(Alignment a) override { alignment_ = a; }
-  // Auto size is on by default, as the toolkit makes labels.
-  void SetAutoSize(bool on) override {
-    auto_size_ = on;
-    OnContentChanged();
-  }
-  void SetWordWrap(bool on) override { word_wrap_ = on; }
+  HeadlessLabel(std::string name, HeadlessWindow* window, Panel* parent, int order);
   void SetTransparent(bool on) override { transparent_ = on; }
-
-  Alignment GetAlignment() const { return alignment_; }
-  bool AutoSize() const { return auto_size_; }
-  bool WordWrap() const { return word_wrap_; }
   bool Transparent() const { return transparent_; }
 
  protected:
-  void OnContentChanged() override;
+  void ApplyAlignment(Alignment) override {}
+  void ApplyWordWrap(bool) override {}
 
  private:
-  Alignment alignment_ = Alignment::kLeft;
-  bool auto_size_ = true;
-  bool word_wrap_ = false;
   bool transparent_ = false;
 };
 
 class HeadlessButton : public ControlRecord<Button> {
  public:
   HeadlessButton(std::string name, HeadlessWindow* window, Panel* parent, int order)
-      : ControlRecord(std::move(name), window, parent, order) {
+      : ControlRecord(window, parent, order, std::move(name)) {
     tab_stop_ = true;
   }
   void SetDefault(bool on) override { default_ = on; }
-  void SetWordWrap(bool on) override { word_wrap_ = on; }
   bool IsDefault() const { return default_; }
-  bool WordWrap() const { return word_wrap_; }
+
+ protected:
+  void ApplyWordWrap(bool) override {}
 
  private:
   bool default_ = false;
-  bool word_wrap_ = false;
 };
 
 class HeadlessCheckBox : public ControlRecord<CheckBox> {
  public:
   HeadlessCheckBox(std::string name, HeadlessWindow* window, Panel* parent, int order)
-      : ControlRecord(std::move(name), window, parent, order) {
+      : ControlRecord(window, parent, order, std::move(name)) {
     tab_stop_ = true;
   }
   void SetChecked(bool on) override { checked_ = on; }
   bool Checked() const override { return checked_; }
-  void SetWordWrap(bool on) override { word_wrap_ = on; }
-  bool WordWrap() const { return word_wrap_; }
+
+ protected:
+  void ApplyWordWrap(bool) override {}
 
  private:
   bool checked_ = false;
-  bool word_wrap_ = false;
 };
 
-class HeadlessPanel : public ControlRecord<Panel> {
+// The controls that add nothing to the record.
+template <class Base>
+class PlainRecord : public ControlRecord<Base> {
  public:
-  using ControlRecord::ControlRecord;
+  PlainRecord(std::string name, HeadlessWindow* window, Panel* parent, int order)
+      : ControlRecord<Base>(window, parent, order, std::move(name)) {}
 };
-
-class HeadlessBevel : public ControlRecord<Bevel> {
- public:
-  using ControlRecord::ControlRecord;
-};
-
-class HeadlessShape : public ControlRecord<Shape> {
- public:
-  using ControlRecord::ControlRecord;
-};
+using HeadlessPanel = PlainRecord<Panel>;
+using HeadlessBevel = PlainRecord<Bevel>;
+using HeadlessShape = PlainRecord<Shape>;
 
 // Presents its canvas's dirty rectangle at every message pass and on Repaint().
 class HeadlessImage : public ControlRecord<Image> {
  public:
   HeadlessImage(std::string name, HeadlessWindow* window, Panel* parent, int order)
-      : ControlRecord(std::move(name), window, parent, order) {}
+      : ControlRecord(window, parent, order, std::move(name)) {}
   void Repaint() override {
     ControlRecord::Repaint();
     Present();
   }
   // Takes the dirty rectangle; counts presents that had something to show.
   void Present();
-  int Presents() const { return presents_; }
-  canvas::Rect LastPresented() const { return last_presented_; }
+  int Presents() const { return static_cast<int>(presented_.size()); }
+  canvas::Rect LastPresented() const {
+    return presented_.empty() ? canvas::Rect{} : presented_.back();
+  }
+  // Every rectangle presented, in order.
+  const std::vector<canvas::Rect>& PresentedRects() const { return presented_; }
 
  private:
-  int presents_ = 0;
-  canvas::Rect last_presented_{};
+  std::vector<canvas::Rect> presented_;
 };
 
 class HeadlessTimer : public Timer {
@@ -206,7 +208,8 @@ class HeadlessWindow : public platform::Window {
     bounds_.height = height;
   }
   TextSize ClientSize() const override { return {bounds_.width, bounds_.height}; }
-  void SetFont(const Font& font) override { font_ = font; }
+  // Controls that follow the window's font size themselves to the new one.
+  void SetFont(const Font& font) override;
   Font GetFont() const override { return font_; }
   void SetColour(canvas::Colour colour) override { colour_ = colour; }
   // A settings window is centred on the screen; showing makes a window the active one.
@@ -214,17 +217,13 @@ class HeadlessWindow : public platform::Window {
   bool IsVisible() const override { return visible_; }
   void SetDoubleBuffered(bool on) override { double_buffered_ = on; }
 
-  Label* CreateLabel(const std::string& name, Panel* parent = nullptr) override;
-  Button* CreateButton(const std::string& name, Panel* parent = nullptr) override;
-  CheckBox* CreateCheckBox(const std::string& name, Panel* parent = nullptr) override;
-  Panel* CreatePanel(const std::string& name, Panel* parent = nullptr) override;
-  Bevel* CreateBevel(const std::string& name, Panel* parent = nullptr) override;
-  Shape* CreateShape(const std::string& name, Panel* parent = nullptr) override;
-  Image* CreateImage(const std::string& name, Panel* parent = nullptr) override;
   Timer* CreateTimer(const std::string& name) override;
 
   TextSize MeasureText(const Font& font, const std::string& text) const override {
     return HeadlessApp::Measure(font, text);
+  }
+  int MeasureWrappedHeight(const Font& font, const std::string& text, int width) const override {
+    return HeadlessApp::MeasureWrappedHeight(font, text, width);
   }
   bool CanFocus() const override { return visible_; }
   void SetFocus(Control& control) override;
@@ -240,10 +239,17 @@ class HeadlessWindow : public platform::Window {
   Control* FocusedControl() const { return focused_; }
   // Visible itself and inside visible panels.
   static bool Showing(const Control& c);
-  // Stands in for the window as the sender of events aimed at the window itself.
-  Control& Self() { return *self_; }
   // Presents the dirty rectangles of all images (a paint pass).
   void Paint();
+
+ protected:
+  Label* NewLabel(const std::string& name, Panel* parent) override;
+  Button* NewButton(const std::string& name, Panel* parent) override;
+  CheckBox* NewCheckBox(const std::string& name, Panel* parent) override;
+  Panel* NewPanel(const std::string& name, Panel* parent) override;
+  Bevel* NewBevel(const std::string& name, Panel* parent) override;
+  Shape* NewShape(const std::string& name, Panel* parent) override;
+  Image* NewImage(const std::string& name, Panel* parent) override;
 
  private:
   template <class T>
@@ -260,7 +266,6 @@ class HeadlessWindow : public platform::Window {
   bool double_buffered_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<HeadlessTimer>> timers_;
-  std::unique_ptr<Control> self_;
   Control* focused_ = nullptr;
 };
 

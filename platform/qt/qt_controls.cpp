@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_convert.h"
 
@@ -80,6 +81,16 @@ class Hooked : public Base, public Hooks {
     const QPoint p = e->position().toPoint();
     control->on_mouse_move(*control, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
   }
+};
+
+// A check box that a click anywhere on it toggles, as a Windows check box does (Qt's own
+// takes clicks on its box and caption only).
+class CheckBoxWidget : public Hooked<QCheckBox> {
+ public:
+  using Hooked<QCheckBox>::Hooked;
+
+ protected:
+  bool hitButton(const QPoint& p) const override { return rect().contains(p); }
 };
 
 // A panel: a raised frame with its caption in the middle.
@@ -214,8 +225,12 @@ struct NativeControl {
 template <class Iface, class W>
 class QtControl : public Iface, public NativeControl {
  public:
-  QtControl(const std::string& name, const ControlPlace& place)
-      : Iface(name), owner_(place.owner), parent_font_(place.parent_font) {}
+  // `base`: what the platform's control class is made from (its name, and a label's window).
+  template <class... BaseArgs>
+  explicit QtControl(const ControlPlace& place, BaseArgs&&... base)
+      : Iface(std::forward<BaseArgs>(base)...),
+        owner_(place.owner),
+        parent_font_(place.parent_font) {}
 
   void Attach(W* w) {
     w_ = w;
@@ -236,6 +251,7 @@ class QtControl : public Iface, public NativeControl {
   void SetText(const std::string& text) override {
     text_ = text;
     ApplyText();
+    this->ContentChanged();
   }
   std::string Text() const override { return text_; }
   void SetFont(const Font& font) override {
@@ -243,6 +259,7 @@ class QtControl : public Iface, public NativeControl {
     has_own_font_ = true;
     ApplyFontTo(w_, owner_.MakeFont(font), font.colour);
     AfterFont();
+    this->ContentChanged();
   }
   Font GetFont() const override { return has_own_font_ ? own_font_ : parent_font_(); }
   void SetColour(canvas::Colour colour) override {
@@ -256,7 +273,9 @@ class QtControl : public Iface, public NativeControl {
   bool TabStop() const override { return tab_stop_; }
   void Repaint() override { w_->repaint(); }
   void ParentFontChanged() override {
-    if (!has_own_font_) AfterFont();
+    if (has_own_font_) return;
+    AfterFont();
+    this->ContentChanged();
   }
 
  protected:
@@ -266,10 +285,6 @@ class QtControl : public Iface, public NativeControl {
   virtual void AfterFont() {}
   virtual Qt::FocusPolicy NoTabFocus() const { return Qt::NoFocus; }
   QFont CurrentQFont() const { return owner_.MakeFont(GetFont()); }
-  void PlaceWidget() {
-    w_->setGeometry(bounds_.left, bounds_.top, std::max(0, bounds_.width),
-                    std::max(0, bounds_.height));
-  }
 
   ControlOwner& owner_;
   W* w_ = nullptr;
@@ -284,38 +299,30 @@ class QtControl : public Iface, public NativeControl {
   bool has_own_font_ = false;
 };
 
+// Auto size is the platform's (Label); the QLabel shows the text, aligned and wrapped.
 class QtLabel : public QtControl<Label, Hooked<QLabel>> {
  public:
-  QtLabel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+  QtLabel(const std::string& name, const ControlPlace& place)
+      : QtControl(place, name, place.window) {
     auto* l = new Hooked<QLabel>(place.parent);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Attach(l);
-    AdjustSize();
   }
-  void SetAlignment(Alignment a) override {
-    alignment_ = a;
-    const Qt::Alignment h = a == Alignment::kRight    ? Qt::AlignRight
-                            : a == Alignment::kCenter ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft;
-    w_->setAlignment(h | Qt::AlignTop);
-  }
-  // The toolkit makes labels with auto size on.
-  void SetAutoSize(bool on) override {
-    auto_size_ = on;
-    AdjustSize();
-  }
-  void SetWordWrap(bool on) override { w_->setWordWrap(on); }
   void SetTransparent(bool on) override {
     transparent_ = on;
     ApplyColour();
   }
 
  protected:
-  void ApplyText() override {
-    w_->setText(ToQ(text_));
-    AdjustSize();
+  void ApplyAlignment(Alignment a) override {
+    const Qt::Alignment h = a == Alignment::kRight    ? Qt::AlignRight
+                            : a == Alignment::kCenter ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
+    w_->setAlignment(h | Qt::AlignTop);
   }
+  void ApplyWordWrap(bool on) override { w_->setWordWrap(on); }
+  void ApplyText() override { w_->setText(ToQ(text_)); }
   void ApplyColour() override {
     if (transparent_) {
       w_->setAutoFillBackground(false);
@@ -323,36 +330,14 @@ class QtLabel : public QtControl<Label, Hooked<QLabel>> {
       ApplyBackground(w_, colour_, false);
     }
   }
-  void AfterFont() override { AdjustSize(); }
 
  private:
-  // Auto size: the size of the text, keeping the right edge when right-aligned. A label
-  // that wraps keeps its width and takes the height of its lines.
-  void AdjustSize() {
-    if (!auto_size_) return;
-    const QFontMetrics fm(CurrentQFont());
-    const QString t = ToQ(text_);
-    Bounds& b = bounds_;
-    if (w_->wordWrap()) {
-      b.height =
-          fm.boundingRect(QRect(0, 0, std::max(1, b.width), 1 << 20), Qt::TextWordWrap, t).height();
-    } else {
-      const int width = fm.horizontalAdvance(t);
-      if (alignment_ == Alignment::kRight) b.left += b.width - width;
-      b.width = width;
-      b.height = fm.height();
-    }
-    PlaceWidget();
-  }
-
-  Alignment alignment_ = Alignment::kLeft;
-  bool auto_size_ = true;
   bool transparent_ = false;
 };
 
 class QtButton : public QtControl<Button, Hooked<QPushButton>> {
  public:
-  QtButton(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+  QtButton(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
     auto* b = new Hooked<QPushButton>(place.parent);
     b->native_click = true;
     b->setAutoDefault(false);
@@ -367,35 +352,29 @@ class QtButton : public QtControl<Button, Hooked<QPushButton>> {
     w_->setDefault(on);
     owner_.SetDefaultButton(*this, on);
   }
-  void SetWordWrap(bool on) override {
-    wrap_ = on;
-    ApplyText();
-  }
   // Enter pressed the default button.
   void Press() { w_->click(); }
   bool CanPress() const { return w_->isVisible() && w_->isEnabled(); }
 
  protected:
+  void ApplyWordWrap(bool) override { ApplyText(); }
   void ApplyText() override {
     // A little less than the width: the button's frame and margins.
-    w_->setText(wrap_ ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - 8) : ToQ(text_));
+    w_->setText(WordWrap() ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - 8) : ToQ(text_));
   }
   void AfterBounds() override {
-    if (wrap_) ApplyText();
+    if (WordWrap()) ApplyText();
   }
   void AfterFont() override {
-    if (wrap_) ApplyText();
+    if (WordWrap()) ApplyText();
   }
   Qt::FocusPolicy NoTabFocus() const override { return Qt::ClickFocus; }
-
- private:
-  bool wrap_ = false;
 };
 
-class QtCheckBox : public QtControl<CheckBox, Hooked<QCheckBox>> {
+class QtCheckBox : public QtControl<CheckBox, CheckBoxWidget> {
  public:
-  QtCheckBox(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
-    auto* c = new Hooked<QCheckBox>(place.parent);
+  QtCheckBox(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
+    auto* c = new CheckBoxWidget(place.parent);
     c->native_click = true;
     QObject::connect(c, &QCheckBox::clicked, c, [this] {
       if (on_click) on_click(*this);
@@ -405,34 +384,28 @@ class QtCheckBox : public QtControl<CheckBox, Hooked<QCheckBox>> {
   }
   void SetChecked(bool on) override { w_->setChecked(on); }
   bool Checked() const override { return w_->isChecked(); }
-  void SetWordWrap(bool on) override {
-    wrap_ = on;
-    ApplyText();
-  }
 
  protected:
+  void ApplyWordWrap(bool) override { ApplyText(); }
   void ApplyText() override {
     // The text starts after the box and its gap (the style's indicator plus spacing).
     const int indicator = w_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w_) +
                           w_->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w_);
-    w_->setText(wrap_ ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - indicator - 2)
-                      : ToQ(text_));
+    w_->setText(WordWrap() ? WrapText(ToQ(text_), CurrentQFont(), bounds_.width - indicator - 2)
+                           : ToQ(text_));
   }
   void AfterBounds() override {
-    if (wrap_) ApplyText();
+    if (WordWrap()) ApplyText();
   }
   void AfterFont() override {
-    if (wrap_) ApplyText();
+    if (WordWrap()) ApplyText();
   }
   Qt::FocusPolicy NoTabFocus() const override { return Qt::ClickFocus; }
-
- private:
-  bool wrap_ = false;
 };
 
 class QtPanel : public QtControl<Panel, PanelWidget> {
  public:
-  QtPanel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+  QtPanel(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
     Attach(new PanelWidget(place.parent));
   }
   // A panel takes the focus from SetFocus; with a tab stop also from Tab.
@@ -445,7 +418,7 @@ class QtPanel : public QtControl<Panel, PanelWidget> {
 
 class QtBevel : public QtControl<Bevel, Hooked<QFrame>> {
  public:
-  QtBevel(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+  QtBevel(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
     auto* f = new Hooked<QFrame>(place.parent);
     // A sunken horizontal line: dark above light, as the bottom rule of a lowered bevel.
     f->setFrameShape(QFrame::HLine);
@@ -456,7 +429,7 @@ class QtBevel : public QtControl<Bevel, Hooked<QFrame>> {
 
 class QtShape : public QtControl<Shape, ShapeWidget> {
  public:
-  QtShape(const std::string& name, const ControlPlace& place) : QtControl(name, place) {
+  QtShape(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
     Attach(new ShapeWidget(place.parent));
   }
 
@@ -467,7 +440,7 @@ class QtShape : public QtControl<Shape, ShapeWidget> {
 class QtImage : public QtControl<Image, ImageWidget> {
  public:
   QtImage(const std::string& name, const ControlPlace& place, bool on_screensaver)
-      : QtControl(name, place) {
+      : QtControl(place, name) {
     Attach(new ImageWidget(place.parent, *this, on_screensaver));
   }
 

@@ -24,10 +24,12 @@ class ControlOwner {
   ~ControlOwner() = default;
 };
 
-// Where a new control goes: its window, the font it follows until it is given its own, and
-// the widget it sits on.
+// Where a new control goes: its window (as the controls' owner and as the window that
+// measures a label's text), the font it follows until it is given its own, and the widget it
+// sits on.
 struct ControlPlace {
   ControlOwner& owner;
+  const Window& window;
   std::function<Font()> parent_font;
   QWidget* parent;
 };

@@ -31,7 +31,7 @@ class TopLevel : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (owner_ == nullptr || !owner_->on_mouse_move) return;
     const QPoint p = e->position().toPoint();
-    owner_->on_mouse_move(owner_->Self(), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+    owner_->on_mouse_move(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
   }
   void closeEvent(QCloseEvent* e) override {
     e->accept();
@@ -40,27 +40,6 @@ class TopLevel : public QWidget {
 
  private:
   QtWindow* owner_;
-};
-
-// The stand-in control for events aimed at a window itself.
-class WindowSelf : public Panel {
- public:
-  WindowSelf(const std::string& name, QtWindow& w) : Panel(name), window_(w) {}
-  void SetBounds(const Bounds& b) override { window_.SetBounds(b); }
-  Bounds GetBounds() const override { return window_.GetBounds(); }
-  void SetVisible(bool) override {}
-  bool IsVisible() const override { return window_.IsVisible(); }
-  void SetText(const std::string& t) override { window_.SetCaption(t); }
-  std::string Text() const override { return window_.Caption(); }
-  void SetFont(const Font& f) override { window_.SetFont(f); }
-  Font GetFont() const override { return window_.GetFont(); }
-  void SetColour(canvas::Colour c) override { window_.SetColour(c); }
-  void SetTabStop(bool) override {}
-  bool TabStop() const override { return false; }
-  void Repaint() override { window_.Top()->repaint(); }
-
- private:
-  QtWindow& window_;
 };
 
 }  // namespace
@@ -78,7 +57,6 @@ QtWindow::QtWindow(WindowHost& host, WindowKind kind, const std::string& name)
   }
   top_ = new TopLevel(this, flags);
   top_->setObjectName(ToQ(name));
-  self_ = std::make_unique<WindowSelf>(name, *this);
   SetFont(Font{});
 }
 
@@ -190,7 +168,7 @@ void QtWindow::PointerMoveAfterShow() {
     if (c.on_mouse_move) c.on_mouse_move(c, shift, p.x(), p.y());
     return;
   }
-  if (on_mouse_move) on_mouse_move(Self(), shift, local.x(), local.y());
+  if (on_mouse_move) on_mouse_move(shift, local.x(), local.y());
 }
 
 void QtWindow::OnClose() {
@@ -212,8 +190,9 @@ void QtWindow::SetDefaultButton(Button& b, bool on) {
 }
 
 ControlPlace QtWindow::Place(Panel* parent) {
-  if (parent != nullptr) return {*this, [parent] { return parent->GetFont(); }, WidgetOf(*parent)};
-  return {*this, [this] { return font_; }, top_};
+  if (parent != nullptr)
+    return {*this, *this, [parent] { return parent->GetFont(); }, WidgetOf(*parent)};
+  return {*this, *this, [this] { return font_; }, top_};
 }
 
 template <class T>
@@ -223,44 +202,32 @@ T* QtWindow::Add(std::unique_ptr<T> c) {
   return raw;
 }
 
-Label* QtWindow::CreateLabel(const std::string& name, Panel* parent) {
+Label* QtWindow::NewLabel(const std::string& name, Panel* parent) {
   return Add(MakeLabel(name, Place(parent)));
 }
 
-Button* QtWindow::CreateButton(const std::string& name, Panel* parent) {
-  auto* b = Add(MakeButton(name, Place(parent)));
-  b->SetBounds({0, 0, 75, 25});
-  return b;
+Button* QtWindow::NewButton(const std::string& name, Panel* parent) {
+  return Add(MakeButton(name, Place(parent)));
 }
 
-CheckBox* QtWindow::CreateCheckBox(const std::string& name, Panel* parent) {
-  auto* c = Add(MakeCheckBox(name, Place(parent)));
-  c->SetBounds({0, 0, 97, 17});
-  return c;
+CheckBox* QtWindow::NewCheckBox(const std::string& name, Panel* parent) {
+  return Add(MakeCheckBox(name, Place(parent)));
 }
 
-Panel* QtWindow::CreatePanel(const std::string& name, Panel* parent) {
-  auto* p = Add(MakePanel(name, Place(parent)));
-  p->SetBounds({0, 0, 185, 41});
-  return p;
+Panel* QtWindow::NewPanel(const std::string& name, Panel* parent) {
+  return Add(MakePanel(name, Place(parent)));
 }
 
-Bevel* QtWindow::CreateBevel(const std::string& name, Panel* parent) {
-  auto* b = Add(MakeBevel(name, Place(parent)));
-  b->SetBounds({0, 0, 50, 50});
-  return b;
+Bevel* QtWindow::NewBevel(const std::string& name, Panel* parent) {
+  return Add(MakeBevel(name, Place(parent)));
 }
 
-Shape* QtWindow::CreateShape(const std::string& name, Panel* parent) {
-  auto* s = Add(MakeShape(name, Place(parent)));
-  s->SetBounds({0, 0, 65, 65});
-  return s;
+Shape* QtWindow::NewShape(const std::string& name, Panel* parent) {
+  return Add(MakeShape(name, Place(parent)));
 }
 
-Image* QtWindow::CreateImage(const std::string& name, Panel* parent) {
+Image* QtWindow::NewImage(const std::string& name, Panel* parent) {
   auto* i = Add(MakeImage(name, Place(parent), kind_ == WindowKind::kScreensaver));
-  i->SetBounds({0, 0, 105, 105});
-  i->SetPictureSize(105, 105);
   images_.push_back(i);
   return i;
 }
@@ -273,6 +240,12 @@ Timer* QtWindow::CreateTimer(const std::string& /*name*/) {
 TextSize QtWindow::MeasureText(const Font& font, const std::string& text) const {
   const QFontMetrics fm(MakeFont(font));
   return {fm.horizontalAdvance(ToQ(text)), fm.height()};
+}
+
+int QtWindow::MeasureWrappedHeight(const Font& font, const std::string& text, int width) const {
+  const QFontMetrics fm(MakeFont(font));
+  return fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, ToQ(text))
+      .height();
 }
 
 void QtWindow::SetFocus(Control& control) {

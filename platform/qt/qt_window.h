@@ -53,16 +53,10 @@ class QtWindow : public Window, public ControlOwner {
   // Qt paints every widget through a back buffer already.
   void SetDoubleBuffered(bool) override {}
 
-  Label* CreateLabel(const std::string& name, Panel* parent = nullptr) override;
-  Button* CreateButton(const std::string& name, Panel* parent = nullptr) override;
-  CheckBox* CreateCheckBox(const std::string& name, Panel* parent = nullptr) override;
-  Panel* CreatePanel(const std::string& name, Panel* parent = nullptr) override;
-  Bevel* CreateBevel(const std::string& name, Panel* parent = nullptr) override;
-  Shape* CreateShape(const std::string& name, Panel* parent = nullptr) override;
-  Image* CreateImage(const std::string& name, Panel* parent = nullptr) override;
   Timer* CreateTimer(const std::string& name) override;
 
   TextSize MeasureText(const Font& font, const std::string& text) const override;
+  int MeasureWrappedHeight(const Font& font, const std::string& text, int width) const override;
   bool CanFocus() const override;
   void SetFocus(Control& control) override;
 
@@ -77,10 +71,17 @@ class QtWindow : public Window, public ControlOwner {
   // Hands every image's dirty rectangle to Qt as an update of just that rectangle.
   void PresentImages();
 
-  // From the top-level widget: the window's own mouse moves, with the stand-in control that
-  // sends them, and closing from the title bar.
-  Control& Self() { return *self_; }
+  // From the top-level widget: closing from the title bar.
   void OnClose();
+
+ protected:
+  Label* NewLabel(const std::string& name, Panel* parent) override;
+  Button* NewButton(const std::string& name, Panel* parent) override;
+  CheckBox* NewCheckBox(const std::string& name, Panel* parent) override;
+  Panel* NewPanel(const std::string& name, Panel* parent) override;
+  Bevel* NewBevel(const std::string& name, Panel* parent) override;
+  Shape* NewShape(const std::string& name, Panel* parent) override;
+  Image* NewImage(const std::string& name, Panel* parent) override;
 
  private:
   template <class T>
@@ -101,7 +102,6 @@ class QtWindow : public Window, public ControlOwner {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<Image*> images_;  // the image controls among them
   std::vector<std::unique_ptr<Timer>> timers_;
-  std::unique_ptr<Control> self_;
   Button* default_button_ = nullptr;
 };
 

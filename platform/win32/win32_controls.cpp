@@ -1,6 +1,7 @@
 #include "platform/win32/win32_controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/win32_text.h"
 
@@ -15,17 +16,27 @@ Core* CoreOf(HWND hwnd) {
   return reinterpret_cast<Core*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// What every control of this backend has besides its platform interface.
+struct NativeControl {
+  virtual ~NativeControl() = default;
+  virtual Core& core() = 0;
+  virtual void ParentFontChanged() = 0;
+};
+
 // The Control objects: each forwards to its Core.
 template <class Base>
-class Native : public Base {
+class Native : public Base, public NativeControl {
  public:
-  Native(std::string name, std::unique_ptr<Core> core)
-      : Base(std::move(name)), c_(std::move(core)) {
+  // `base`: what the platform's control class is made from (its name, and a label's window).
+  template <class... BaseArgs>
+  explicit Native(std::unique_ptr<Core> core, BaseArgs&&... base)
+      : Base(std::forward<BaseArgs>(base)...), c_(std::move(core)) {
     c_->self = this;
   }
   ~Native() override = default;
 
-  Core& core() { return *c_; }
+  Core& core() override { return *c_; }
+  void ParentFontChanged() override { this->ContentChanged(); }
 
   void SetBounds(const Bounds& b) override {
     c_->bounds = b;
@@ -40,7 +51,7 @@ class Native : public Base {
   void SetText(const std::string& text) override {
     c_->text = text;
     SetWindowTextW(c_->hwnd, Widen(text).c_str());
-    c_->AutoSize();
+    this->ContentChanged();
     c_->Invalidate();
   }
   std::string Text() const override { return c_->text; }
@@ -49,7 +60,7 @@ class Native : public Base {
     c_->own_font = true;
     SendMessageW(c_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c_->form->fonts->Handle(font)),
                  TRUE);
-    c_->AutoSize();
+    this->ContentChanged();
     c_->Invalidate();
   }
   Font GetFont() const override { return c_->EffectiveFont(); }
@@ -85,25 +96,18 @@ void Native<Base>::Repaint() {
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+// Auto size is the platform's (Label); the STATIC shows the text, aligned and wrapped.
 class LabelW : public Native<Label> {
  public:
   using Native::Native;
-  void SetAlignment(Alignment a) override {
-    c_->alignment = a;
-    c_->ApplyStyle();
-  }
-  void SetAutoSize(bool on) override {
-    c_->auto_size = on;
-    c_->AutoSize();
-  }
-  void SetWordWrap(bool on) override {
-    c_->word_wrap = on;
-    c_->ApplyStyle();
-  }
   void SetTransparent(bool on) override {
     c_->transparent = on;
     c_->Invalidate();
   }
+
+ protected:
+  void ApplyAlignment(Alignment) override { c_->ApplyStyle(); }
+  void ApplyWordWrap(bool) override { c_->ApplyStyle(); }
 };
 
 class ButtonW : public Native<Button> {
@@ -113,10 +117,9 @@ class ButtonW : public Native<Button> {
     c_->is_default = on;
     c_->ApplyStyle();
   }
-  void SetWordWrap(bool on) override {
-    c_->word_wrap = on;
-    c_->ApplyStyle();
-  }
+
+ protected:
+  void ApplyWordWrap(bool) override { c_->ApplyStyle(); }
 };
 
 class CheckBoxW : public Native<CheckBox> {
@@ -126,10 +129,9 @@ class CheckBoxW : public Native<CheckBox> {
     SendMessageW(c_->hwnd, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   bool Checked() const override { return SendMessageW(c_->hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  void SetWordWrap(bool on) override {
-    c_->word_wrap = on;
-    c_->ApplyStyle();
-  }
+
+ protected:
+  void ApplyWordWrap(bool) override { c_->ApplyStyle(); }
 };
 
 class PanelW : public Native<Panel> {
@@ -346,9 +348,9 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-template <class T>
-std::unique_ptr<Control> Make(const std::string& name, std::unique_ptr<Core> core) {
-  return std::make_unique<T>(name, std::move(core));
+template <class T, class... BaseArgs>
+std::unique_ptr<Control> Make(std::unique_ptr<Core> core, BaseArgs&&... base) {
+  return std::make_unique<T>(std::move(core), std::forward<BaseArgs>(base)...);
 }
 
 }  // namespace
@@ -386,15 +388,16 @@ void Core::ApplyStyle() {
   else
     style &= ~static_cast<LONG_PTR>(WS_TABSTOP);
   if (kind == ControlKind::kLabel) {
+    const auto& label = static_cast<const Label&>(*self);
     style &= ~static_cast<LONG_PTR>(SS_TYPEMASK);
-    if (alignment == Alignment::kRight)
+    if (label.GetAlignment() == Alignment::kRight)
       style |= SS_RIGHT;
-    else if (alignment == Alignment::kCenter)
+    else if (label.GetAlignment() == Alignment::kCenter)
       style |= SS_CENTER;
     else
-      style |= word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+      style |= label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
   } else if (kind == ControlKind::kButton || kind == ControlKind::kCheckBox) {
-    if (word_wrap)
+    if (static_cast<const TextControl&>(*self).WordWrap())
       style |= BS_MULTILINE;
     else
       style &= ~static_cast<LONG_PTR>(BS_MULTILINE);
@@ -406,21 +409,7 @@ void Core::ApplyStyle() {
   SetWindowLongPtrW(hwnd, GWL_STYLE, style);
   if (kind == ControlKind::kButton)
     SendMessageW(hwnd, BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-  AutoSize();
   Invalidate();
-}
-
-// An auto-sized label takes the size of its text, keeping its right edge when right-aligned.
-void Core::AutoSize() {
-  if (kind != ControlKind::kLabel || !auto_size || word_wrap) return;
-  TextSize s = form->fonts->Measure(EffectiveFont(), text);
-  Bounds b = bounds;
-  if (alignment == Alignment::kRight) b.left = bounds.left + bounds.width - s.width;
-  b.width = s.width;
-  b.height = s.height;
-  if (b == bounds) return;
-  bounds = b;
-  Place();
 }
 
 void RegisterControlClasses(HINSTANCE instance) {
@@ -449,34 +438,34 @@ Control* AddControl(FormSide& form, ControlKind kind, const std::string& name, P
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (kind) {
     case ControlKind::kLabel:
-      control = Make<LabelW>(name, std::move(core));
+      control = Make<LabelW>(std::move(core), name, *form.window);
       style |= SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP;
       break;
     case ControlKind::kButton:
-      control = Make<ButtonW>(name, std::move(core));
+      control = Make<ButtonW>(std::move(core), name);
       cls = L"BUTTON";
       style |= BS_PUSHBUTTON | WS_TABSTOP;
       break;
     case ControlKind::kCheckBox:
-      control = Make<CheckBoxW>(name, std::move(core));
+      control = Make<CheckBoxW>(std::move(core), name);
       cls = L"BUTTON";
       style |= BS_AUTOCHECKBOX | WS_TABSTOP;
       break;
     case ControlKind::kPanel:
-      control = Make<PanelW>(name, std::move(core));
+      control = Make<PanelW>(std::move(core), name);
       cls = kPanelClass;
       style |= WS_CLIPCHILDREN;
       break;
     case ControlKind::kBevel:
-      control = Make<BevelW>(name, std::move(core));
+      control = Make<BevelW>(std::move(core), name);
       style |= SS_ETCHEDHORZ;
       break;
     case ControlKind::kShape:
-      control = Make<ShapeW>(name, std::move(core));
+      control = Make<ShapeW>(std::move(core), name);
       style |= SS_NOTIFY;
       break;
     case ControlKind::kImage:
-      control = Make<ImageW>(name, std::move(core));
+      control = Make<ImageW>(std::move(core), name);
       cls = kImageClass;
       break;
   }
@@ -498,27 +487,15 @@ Control* AddControl(FormSide& form, ControlKind kind, const std::string& name, P
 }
 
 Core& CoreOfControl(Control& c) {
-  switch (c.Kind()) {
-    case ControlKind::kLabel:
-      return static_cast<LabelW&>(c).core();
-    case ControlKind::kButton:
-      return static_cast<ButtonW&>(c).core();
-    case ControlKind::kCheckBox:
-      return static_cast<CheckBoxW&>(c).core();
-    case ControlKind::kPanel:
-      return static_cast<PanelW&>(c).core();
-    case ControlKind::kBevel:
-      return static_cast<BevelW&>(c).core();
-    case ControlKind::kShape:
-      return static_cast<ShapeW&>(c).core();
-    case ControlKind::kImage:
-      break;
-  }
-  return static_cast<ImageW&>(c).core();
+  return dynamic_cast<NativeControl&>(c).core();
 }
 
 const Core& CoreOfControl(const Control& c) {
   return CoreOfControl(const_cast<Control&>(c));
+}
+
+void ParentFontChanged(Control& c) {
+  dynamic_cast<NativeControl&>(c).ParentFontChanged();
 }
 
 void PresentImage(Core& image) {

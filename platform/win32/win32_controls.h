@@ -13,11 +13,13 @@
 
 namespace platform::win32 {
 
-// What the controls of one form share: the form's window, font and colour, its controls in
-// creation order, and the application's instance and fonts.
+// What the controls of one form share: the form (which measures a label's text) and its
+// window, font and colour, its controls in creation order, and the application's instance and
+// fonts.
 struct FormSide {
   HINSTANCE instance = nullptr;
   Fonts* fonts = nullptr;
+  const Window* window = nullptr;
   HWND hwnd = nullptr;
   Font font{};
   canvas::Colour colour = kDefaultColour;
@@ -44,11 +46,7 @@ struct Core {
   canvas::Colour brush_colour = 0;
 
   // Labels.
-  Alignment alignment = Alignment::kLeft;
-  bool auto_size = true;
   bool transparent = false;
-  // Labels, buttons and check boxes.
-  bool word_wrap = false;
   // Buttons.
   bool is_default = false;
   // Images.
@@ -72,8 +70,8 @@ struct Core {
     return brush;
   }
   void Place();
+  // The window styles of the control's alignment, word wrap, tab stop and default state.
   void ApplyStyle();
-  void AutoSize();
   void Invalidate() {
     if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
   }
@@ -88,6 +86,8 @@ Control* AddControl(FormSide& form, ControlKind kind, const std::string& name, P
 
 Core& CoreOfControl(Control& c);
 const Core& CoreOfControl(const Control& c);
+// The form's font changed: a control that follows it sizes itself again.
+void ParentFontChanged(Control& c);
 
 // Presents what an image's canvas touched since the last present.
 void PresentImage(Core& image);

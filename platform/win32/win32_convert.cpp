@@ -82,4 +82,17 @@ TextSize Fonts::Measure(const Font& font, const std::string& text) {
   return {s.cx, s.cy};
 }
 
+int Fonts::MeasureWrappedHeight(const Font& font, const std::string& text, int width) {
+  if (text.empty()) return Measure(font, text).height;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Handle(font));
+  std::wstring w = Widen(text);
+  RECT r{0, 0, std::max(1, width), 0};
+  DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return r.bottom - r.top;
+}
+
 }  // namespace platform::win32

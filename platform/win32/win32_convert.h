@@ -35,6 +35,9 @@ class Fonts {
   HFONT Handle(const Font& f);
   // The extent of `text` in `font`; an empty text is as high as the font's lines.
   TextSize Measure(const Font& font, const std::string& text);
+  // The height of `text` in `font` broken into lines to fit `width`, as a STATIC control
+  // with word wrap breaks it; an empty text has one line.
+  int MeasureWrappedHeight(const Font& font, const std::string& text, int width);
 
  private:
   std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;

@@ -27,7 +27,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_MOUSEMOVE:
       if (f->on_mouse_move)
-        f->on_mouse_move(f->Sender(), MouseShift(wp), static_cast<short>(LOWORD(lp)),
+        f->on_mouse_move(MouseShift(wp), static_cast<short>(LOWORD(lp)),
                          static_cast<short>(HIWORD(lp)));
       return 0;
     case WM_TIMER:
@@ -82,28 +82,6 @@ class TimerW : public Timer {
   bool enabled_ = true;
 };
 
-class FormSender : public Panel {
- public:
-  FormSender(const std::string& name, Window& form) : Panel(name), form_(form) {}
-  void SetBounds(const Bounds& b) override { form_.SetBounds(b); }
-  Bounds GetBounds() const override { return form_.GetBounds(); }
-  void SetVisible(bool visible) override {
-    if (visible) form_.Show();
-  }
-  bool IsVisible() const override { return form_.IsVisible(); }
-  void SetText(const std::string& text) override { form_.SetCaption(text); }
-  std::string Text() const override { return form_.Caption(); }
-  void SetFont(const Font& font) override { form_.SetFont(font); }
-  Font GetFont() const override { return form_.GetFont(); }
-  void SetColour(canvas::Colour colour) override { form_.SetColour(colour); }
-  void SetTabStop(bool) override {}
-  bool TabStop() const override { return false; }
-  void Repaint() override {}
-
- private:
-  Window& form_;
-};
-
 void RegisterWindowClasses(HINSTANCE instance) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
@@ -128,11 +106,11 @@ Form::Form(AppState* app, WindowKind kind, const std::string& name) : app_(app),
   }
   side_.instance = app->instance;
   side_.fonts = &app->fonts;
+  side_.window = this;
   side_.hwnd = CreateWindowExW(ex, kFormClass, Widen(name).c_str(), style, 0, 0, 300, 200, owner,
                                nullptr, app->instance, nullptr);
   SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   caption_ = name;
-  sender_ = std::make_unique<FormSender>(name, *this);
   app_->forms.push_back(this);
   if (!app_->main) app_->main = this;
 }
@@ -147,10 +125,6 @@ Form::~Form() {
   auto& f = app_->forms;
   f.erase(std::remove(f.begin(), f.end(), this), f.end());
   if (app_->main == this) app_->main = nullptr;
-}
-
-Control& Form::Sender() {
-  return *sender_;
 }
 
 void Form::SetCaption(const std::string& caption) {
@@ -190,7 +164,7 @@ void Form::SetFont(const Font& font) {
     if (!core.own_font) {
       SendMessageW(core.hwnd, WM_SETFONT,
                    reinterpret_cast<WPARAM>(side_.fonts->Handle(core.EffectiveFont())), TRUE);
-      core.AutoSize();
+      ParentFontChanged(*c);
     }
   }
 }
@@ -230,29 +204,26 @@ void Form::SetDoubleBuffered(bool on) {
   SetWindowLongPtrW(side_.hwnd, GWL_EXSTYLE, ex);
 }
 
-Label* Form::CreateLabel(const std::string& name, Panel* parent) {
+Label* Form::NewLabel(const std::string& name, Panel* parent) {
   return static_cast<Label*>(AddControl(side_, ControlKind::kLabel, name, parent));
 }
-Button* Form::CreateButton(const std::string& name, Panel* parent) {
+Button* Form::NewButton(const std::string& name, Panel* parent) {
   return static_cast<Button*>(AddControl(side_, ControlKind::kButton, name, parent));
 }
-CheckBox* Form::CreateCheckBox(const std::string& name, Panel* parent) {
+CheckBox* Form::NewCheckBox(const std::string& name, Panel* parent) {
   return static_cast<CheckBox*>(AddControl(side_, ControlKind::kCheckBox, name, parent));
 }
-Panel* Form::CreatePanel(const std::string& name, Panel* parent) {
+Panel* Form::NewPanel(const std::string& name, Panel* parent) {
   return static_cast<Panel*>(AddControl(side_, ControlKind::kPanel, name, parent));
 }
-Bevel* Form::CreateBevel(const std::string& name, Panel* parent) {
+Bevel* Form::NewBevel(const std::string& name, Panel* parent) {
   return static_cast<Bevel*>(AddControl(side_, ControlKind::kBevel, name, parent));
 }
-Shape* Form::CreateShape(const std::string& name, Panel* parent) {
+Shape* Form::NewShape(const std::string& name, Panel* parent) {
   return static_cast<Shape*>(AddControl(side_, ControlKind::kShape, name, parent));
 }
-Image* Form::CreateImage(const std::string& name, Panel* parent) {
-  auto* img = static_cast<Image*>(AddControl(side_, ControlKind::kImage, name, parent));
-  img->SetPictureSize(105, 105);
-  img->SetBounds({0, 0, 105, 105});
-  return img;
+Image* Form::NewImage(const std::string& name, Panel* parent) {
+  return static_cast<Image*>(AddControl(side_, ControlKind::kImage, name, parent));
 }
 Timer* Form::CreateTimer(const std::string&) {
   timers_.push_back(std::make_unique<TimerW>(side_.hwnd, timers_.size() + 1));
@@ -261,6 +232,10 @@ Timer* Form::CreateTimer(const std::string&) {
 
 TextSize Form::MeasureText(const Font& font, const std::string& text) const {
   return side_.fonts->Measure(font, text);
+}
+
+int Form::MeasureWrappedHeight(const Font& font, const std::string& text, int width) const {
+  return side_.fonts->MeasureWrappedHeight(font, text, width);
 }
 
 bool Form::CanFocus() const {

@@ -15,7 +15,6 @@
 namespace platform::win32 {
 
 class Form;
-class FormSender;
 class TimerW;
 
 // What the application shares with its forms: its instance and hidden main window (the owner
@@ -43,8 +42,6 @@ class Form : public Window {
   HWND hwnd() const { return side_.hwnd; }
   AppState* app() const { return app_; }
   canvas::Colour Colour() const { return side_.colour; }
-  // Stands in for the form as the sender of the events aimed at the form itself.
-  Control& Sender();
 
   WindowKind Kind() const override { return kind_; }
   void SetCaption(const std::string& caption) override;
@@ -60,16 +57,10 @@ class Form : public Window {
   bool IsVisible() const override;
   void SetDoubleBuffered(bool on) override;
 
-  Label* CreateLabel(const std::string& name, Panel* parent) override;
-  Button* CreateButton(const std::string& name, Panel* parent) override;
-  CheckBox* CreateCheckBox(const std::string& name, Panel* parent) override;
-  Panel* CreatePanel(const std::string& name, Panel* parent) override;
-  Bevel* CreateBevel(const std::string& name, Panel* parent) override;
-  Shape* CreateShape(const std::string& name, Panel* parent) override;
-  Image* CreateImage(const std::string& name, Panel* parent) override;
   Timer* CreateTimer(const std::string& name) override;
 
   TextSize MeasureText(const Font& font, const std::string& text) const override;
+  int MeasureWrappedHeight(const Font& font, const std::string& text, int width) const override;
 
   bool CanFocus() const override;
   void SetFocus(Control& control) override;
@@ -81,6 +72,15 @@ class Form : public Window {
   // Presents what the canvases of the form's images touched since the last present.
   void PresentImages();
 
+ protected:
+  Label* NewLabel(const std::string& name, Panel* parent) override;
+  Button* NewButton(const std::string& name, Panel* parent) override;
+  CheckBox* NewCheckBox(const std::string& name, Panel* parent) override;
+  Panel* NewPanel(const std::string& name, Panel* parent) override;
+  Bevel* NewBevel(const std::string& name, Panel* parent) override;
+  Shape* NewShape(const std::string& name, Panel* parent) override;
+  Image* NewImage(const std::string& name, Panel* parent) override;
+
  private:
   void MoveFocus(int direction);
 
@@ -89,7 +89,6 @@ class Form : public Window {
   FormSide side_;
   std::string caption_;
   std::vector<std::unique_ptr<TimerW>> timers_;
-  std::unique_ptr<FormSender> sender_;
 };
 
 }  // namespace platform::win32

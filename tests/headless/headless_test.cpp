@@ -52,8 +52,8 @@ TEST(HeadlessInput, GoesToTheActiveWindowAndNamedControls) {
   w->on_key_down = [&](int key, platform::ShiftState s) {
     seen.push_back("key " + std::to_string(key) + (s.shift ? " shift" : ""));
   };
-  w->on_mouse_move = [&](platform::Control& c, platform::ShiftState, int x, int y) {
-    seen.push_back("win " + c.Name() + " " + std::to_string(x) + "," + std::to_string(y));
+  w->on_mouse_move = [&](platform::ShiftState, int x, int y) {
+    seen.push_back("win " + std::to_string(x) + "," + std::to_string(y));
   };
   img->on_mouse_move = [&](platform::Control& c, platform::ShiftState, int x, int y) {
     seen.push_back(c.Name() + " " + std::to_string(x) + "," + std::to_string(y));
@@ -70,7 +70,7 @@ TEST(HeadlessInput, GoesToTheActiveWindowAndNamedControls) {
     app.WaitMessage(1000);
     app.ProcessMessages();
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"key 16 shift", "win ss 3,4", "ImScreen 5,6"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"key 16 shift", "win 3,4", "ImScreen 5,6"}));
   EXPECT_EQ(app.CallsOf("input_dropped").size(), 1u);
 }
 

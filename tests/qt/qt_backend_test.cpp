@@ -1,4 +1,6 @@
-// The Qt backend on Qt's offscreen platform: message loop, keys, mouse, images, fonts, files.
+// The Qt backend's own side on Qt's offscreen platform: window flags and geometry, key codes,
+// Enter on a focused button, the pointer at show time, painted pixels, fonts, files. What
+// every backend does alike is in tests/backend_contract.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,12 +8,10 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -23,7 +23,6 @@ namespace {
 
 using platform::Bounds;
 using platform::Control;
-using platform::MouseButton;
 using platform::ShiftState;
 using platform::Window;
 using platform::WindowKind;
@@ -52,70 +51,10 @@ class QtBackend : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     app->ProcessMessages();
   }
-  static double Millis(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
-        .count();
-  }
 
   std::unique_ptr<QtApp> app;
   std::vector<std::unique_ptr<Window>> windows;
 };
-
-// --- message loop
-
-TEST_F(QtBackend, TerminateBeforeRunMakesRunAndWaitReturnAtOnce) {
-  app->Terminate();
-  EXPECT_TRUE(app->Terminated());
-  app->Run();            // would block for ever without the own flag
-  app->WaitMessage(-1);  // likewise
-}
-
-TEST_F(QtBackend, TerminateFromATimerEndsRun) {
-  Window& w = NewWindow();
-  platform::Timer* t = w.CreateTimer("t");
-  EXPECT_TRUE(t->Enabled());  // timers are made enabled, as the toolkit makes them
-  int ticks = 0;
-  t->SetInterval(10);
-  t->on_timer = [&] {
-    if (++ticks == 3) app->Terminate();
-  };
-  app->Run();
-  EXPECT_EQ(ticks, 3);
-}
-
-TEST_F(QtBackend, WaitMessageBlocksForItsTimeoutWhenNothingHappens) {
-  const auto start = std::chrono::steady_clock::now();
-  app->WaitMessage(60);
-  EXPECT_GE(Millis(start), 55.0);
-}
-
-TEST_F(QtBackend, WaitMessageReturnsWhenAMessageArrivesBeforeTheTimeout) {
-  Window& w = NewWindow();
-  platform::Timer* t = w.CreateTimer("t");
-  t->SetInterval(20);
-  bool ticked = false;
-  t->on_timer = [&] { ticked = true; };
-  const auto start = std::chrono::steady_clock::now();
-  while (!ticked && Millis(start) < 4000) {
-    app->WaitMessage(5000);
-    app->ProcessMessages();
-  }
-  EXPECT_TRUE(ticked);
-  EXPECT_LT(Millis(start), 4000.0);
-}
-
-TEST_F(QtBackend, DisabledTimerDoesNotTick) {
-  Window& w = NewWindow();
-  platform::Timer* t = w.CreateTimer("t");
-  t->SetInterval(5);
-  t->SetEnabled(false);
-  int ticks = 0;
-  t->on_timer = [&] { ++ticks; };
-  app->WaitMessage(40);
-  app->ProcessMessages();
-  EXPECT_EQ(ticks, 0);
-  EXPECT_FALSE(t->Enabled());
-}
 
 // --- time, screen, files
 
@@ -187,22 +126,6 @@ TEST_F(QtBackend, SettingsWindowIsFixedAndCentredWhenShown) {
   EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
-TEST_F(QtBackend, ClosingTheMainWindowCallsOnCloseAndTerminates) {
-  Window& main = NewWindow();
-  Window& other = NewWindow();
-  int closed = 0;
-  main.on_close = [&] { ++closed; };
-  other.on_close = [&] { ++closed; };
-  ShowAndSettle(other);
-  WidgetOf(other)->close();
-  EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(app->Terminated());  // not the main window
-  ShowAndSettle(main);
-  WidgetOf(main)->close();
-  EXPECT_EQ(closed, 2);
-  EXPECT_TRUE(app->Terminated());
-}
-
 // --- keys
 
 struct KeyRow {
@@ -257,20 +180,6 @@ TEST_F(QtBackend, ModifierKeysAloneArrive) {
   EXPECT_EQ(got, (std::vector<int>{16, 17, 18}));
 }
 
-TEST_F(QtBackend, KeyPreviewSeesTheKeyBeforeTheFocusedControl) {
-  Window& w = NewWindow();
-  platform::CheckBox* box = w.CreateCheckBox("box");
-  ShowAndSettle(w);
-  w.SetFocus(*box);
-  bool checked_when_seen = true;
-  w.on_key_down = [&](int key, ShiftState) {
-    if (key == platform::key::kSpace) checked_when_seen = box->Checked();
-  };
-  QTest::keyClick(WidgetOf(w)->windowHandle(), Qt::Key_Space);
-  EXPECT_FALSE(checked_when_seen);
-  EXPECT_TRUE(box->Checked());  // the key still reached the check box
-}
-
 TEST_F(QtBackend, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
   Window& w = NewWindow();
   w.SetClientSize(300, 200);
@@ -301,74 +210,6 @@ TEST_F(QtBackend, EnterPressesTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
 
 // --- mouse
 
-TEST_F(QtBackend, CheckBoxClickTogglesBeforeOnClickAndSetCheckedDoesNotClick) {
-  Window& w = NewWindow();
-  platform::CheckBox* box = w.CreateCheckBox("box");
-  box->SetBounds({10, 10, 120, 15});
-  box->SetText("Kreis");
-  std::vector<bool> seen;
-  box->on_click = [&](Control& c) {
-    seen.push_back(static_cast<platform::CheckBox&>(c).Checked());
-  };
-  ShowAndSettle(w);
-  box->SetChecked(true);
-  EXPECT_TRUE(seen.empty());
-  QTest::mouseClick(WidgetOf(*box), Qt::LeftButton, {}, QPoint(6, 7));
-  EXPECT_EQ(seen, std::vector<bool>{false});
-  EXPECT_FALSE(box->Checked());
-}
-
-TEST_F(QtBackend, ImageGetsMouseDownUpAndMoveInItsOwnCoordinates) {
-  Window& w = NewWindow();
-  w.SetClientSize(300, 200);
-  platform::Image* image = w.CreateImage("image");
-  image->SetBounds({50, 40, 96, 72});
-  struct Ev {
-    char what;
-    MouseButton button;
-    int x, y;
-    bool left_held;
-  };
-  std::vector<Ev> evs;
-  image->on_mouse_down = [&](Control&, MouseButton b, ShiftState s, int x, int y) {
-    evs.push_back({'d', b, x, y, s.left});
-  };
-  image->on_mouse_up = [&](Control&, MouseButton b, ShiftState s, int x, int y) {
-    evs.push_back({'u', b, x, y, s.left});
-  };
-  image->on_mouse_move = [&](Control&, ShiftState s, int x, int y) {
-    evs.push_back({'m', MouseButton::kLeft, x, y, s.left});
-  };
-  int window_moves = 0;
-  w.on_mouse_move = [&](Control&, ShiftState, int, int) { ++window_moves; };
-  ShowAndSettle(w);
-  evs.clear();
-  window_moves = 0;
-
-  QWidget* iw = WidgetOf(*image);
-  QTest::mouseMove(iw, QPoint(5, 6));
-  QTest::mousePress(iw, Qt::LeftButton, {}, QPoint(5, 6));
-  QTest::mouseRelease(iw, Qt::LeftButton, {}, QPoint(5, 6));
-  QTest::mouseClick(iw, Qt::RightButton, {}, QPoint(9, 9));
-  ASSERT_EQ(evs.size(), 5u);
-  EXPECT_EQ(evs[0].what, 'm');
-  EXPECT_EQ(evs[0].x, 5);
-  EXPECT_EQ(evs[0].y, 6);
-  EXPECT_EQ(evs[1].what, 'd');
-  EXPECT_EQ(evs[1].button, MouseButton::kLeft);
-  EXPECT_TRUE(evs[1].left_held);
-  EXPECT_EQ(evs[2].what, 'u');
-  EXPECT_FALSE(evs[2].left_held);
-  EXPECT_EQ(evs[3].what, 'd');
-  EXPECT_EQ(evs[3].button, MouseButton::kRight);
-  EXPECT_EQ(evs[4].what, 'u');
-  EXPECT_EQ(evs[4].x, 9);
-  EXPECT_EQ(window_moves, 0);  // the control under the pointer took the moves
-
-  QTest::mouseMove(WidgetOf(w), QPoint(250, 150));
-  EXPECT_EQ(window_moves, 1);
-}
-
 TEST_F(QtBackend, ShowingAWindowUnderThePointerSendsAMoveAtThePointer) {
   QCursor::setPos(300, 200);
   Window& w = NewWindow(WindowKind::kScreensaver);
@@ -386,67 +227,27 @@ TEST_F(QtBackend, ShowingAWindowUnderThePointerSendsAMoveAtThePointer) {
 
 // --- images
 
-// Records the rectangles an image widget is asked to paint.
-class PaintSpy : public QObject {
- public:
-  std::vector<QRect> rects;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
-    return false;
-  }
-};
-
-TEST_F(QtBackend, ImageShowsItsBitmapAndPaintsOnlyTheDirtyRectangle) {
+// What an image shows is its bitmap, in the bitmap's colours (the rectangles it presents are
+// the backend contract's).
+TEST_F(QtBackend, ImageShowsItsBitmap) {
   Window& w = NewWindow();
   w.SetClientSize(300, 200);
   platform::Image* image = w.CreateImage("image");
   image->SetBounds({0, 0, 200, 150});
   image->SetPictureSize(200, 150);
   ShowAndSettle(w);
-  QWidget* iw = WidgetOf(*image);
-  PaintSpy spy;
-  iw->installEventFilter(&spy);
-
   image->Canvas().SetBrushColour(0x0000FF);  // COLORREF red
   image->Canvas().FillRect({20, 30, 30, 45});
   app->ProcessMessages();
-  ASSERT_FALSE(spy.rects.empty());
-  EXPECT_EQ(spy.rects.back(), QRect(20, 30, 10, 15));
-
-  const QImage shown = iw->grab().toImage();
+  const QImage shown = WidgetOf(*image)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(25, 35)), QColor(255, 0, 0));
   EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(255, 255, 255));
-
-  spy.rects.clear();
-  app->ProcessMessages();
-  EXPECT_TRUE(spy.rects.empty());  // nothing new drawn, nothing painted
 }
 
 // --- labels and fonts
 
-TEST_F(QtBackend, AutoSizeLabelTakesItsTextsSizeKeepingTheAlignedEdge) {
-  Window& w = NewWindow();
-  platform::Label* right = w.CreateLabel("right");
-  platform::Label* left = w.CreateLabel("left");
-  right->SetAlignment(platform::Alignment::kRight);
-  right->SetBounds({200, 50, 30, 20});
-  left->SetBounds({10, 50, 30, 20});
-  const platform::Font font = right->GetFont();
-  for (const char* text : {"9", "99", "123456"}) {
-    right->SetText(text);
-    left->SetText(text);
-    const platform::TextSize t = w.MeasureText(font, text);
-    EXPECT_EQ(right->GetBounds().left + right->GetBounds().width, 230) << text;
-    EXPECT_EQ(right->GetBounds().width, t.width) << text;
-    EXPECT_EQ(right->GetBounds().height, t.height) << text;
-    EXPECT_EQ(left->GetBounds().left, 10) << text;
-    EXPECT_EQ(left->GetBounds().width, t.width) << text;
-  }
-}
-
-TEST_F(QtBackend, ControlsFollowTheParentFontUntilGivenTheirOwn) {
+// The widgets take the font their control follows or was given, and its colour.
+TEST_F(QtBackend, WidgetsTakeTheFontsOfTheirControls) {
   Window& w = NewWindow();
   platform::Panel* panel = w.CreatePanel("panel");
   platform::Label* in_panel = w.CreateLabel("in", panel);
@@ -455,8 +256,6 @@ TEST_F(QtBackend, ControlsFollowTheParentFontUntilGivenTheirOwn) {
   platform::Font small{"MS Sans Serif", 11, false, 0};
   own->SetFont(small);
   w.SetFont(big);
-  EXPECT_EQ(in_panel->GetFont(), big);
-  EXPECT_EQ(own->GetFont(), small);
   EXPECT_EQ(WidgetOf(*in_panel)->font().pixelSize(), 19);
   EXPECT_EQ(WidgetOf(*own)->font().pixelSize(), 11);
   EXPECT_EQ(WidgetOf(*in_panel)->palette().color(QPalette::WindowText), QColor(255, 0, 0));

@@ -1,6 +1,7 @@
-// The Windows backend with real windows: native controls, key preview, mouse, timers, the
-// image's dirty-rectangle painting, text measuring and the screen copy. Needs a display (run
-// under Wine on a virtual X display by tests/e2e_windows).
+// The Windows backend's own side with real windows: native classes and styles, the hidden
+// main window, key and tab routing, mouse shift states, painted pixels, text measuring and the
+// screen copy. What every backend does alike is in tests/backend_contract. Needs a display
+// (run under Wine on a virtual X display by tests/e2e_windows).
 #include "platform/win32/win32_inc.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,6 @@ std::wstring ClassOf(HWND h) {
 
 LONG_PTR StyleOf(HWND h) {
   return GetWindowLongPtrW(h, GWL_STYLE);
-}
-
-// Lets messages run for about `ms`, waiting between passes as the forms do.
-void Pump(Win32App& app, int ms) {
-  DWORD end = GetTickCount() + static_cast<DWORD>(ms);
-  while (static_cast<int>(end - GetTickCount()) > 0) {
-    app.WaitMessage(static_cast<int>(end - GetTickCount()));
-    app.ProcessMessages();
-  }
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -79,16 +71,11 @@ TEST_F(Win32Display, ControlsAreNativeWindowsOfTheirKind) {
   EXPECT_EQ(GetParent(H(*panel)), H(*w));
   EXPECT_EQ(GetParent(H(*inner)), H(*panel));
   EXPECT_NE(StyleOf(H(*image)) & WS_CHILD, 0);
-  // A new image is 105 x 105 with a white picture of that size.
-  EXPECT_EQ(image->GetBounds(), (Bounds{0, 0, 105, 105}));
-  EXPECT_EQ(image->Picture().Width(), 105);
-  EXPECT_EQ(image->Picture().Pixel(104, 104), 0xFFFFFFu);
 
-  // Tab stops: on for buttons and check boxes when created, and switchable.
+  // Tab stops are the WS_TABSTOP style: on for buttons and check boxes when created.
   EXPECT_NE(StyleOf(H(*check)) & WS_TABSTOP, 0);
   check->SetTabStop(false);
   EXPECT_EQ(StyleOf(H(*check)) & WS_TABSTOP, 0);
-  EXPECT_FALSE(check->TabStop());
 
   check->SetChecked(true);
   EXPECT_EQ(SendMessageW(H(*check), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -212,76 +199,25 @@ TEST_F(Win32Display, TabWalksTheTabStopsInCreationOrder) {
   EXPECT_EQ(seen, (std::vector<HWND>{H(*copy), H(*dummy), H(*ok)}));
 }
 
-TEST_F(Win32Display, ClicksAndMouseEventsInControlCoordinates) {
+// The shift state of a mouse message comes from its WPARAM (where the events go is the
+// backend contract's).
+TEST_F(Win32Display, MouseMessagesCarryTheShiftStateOfTheirWParam) {
   auto w = app.CreateWindow(WindowKind::kSettings, "ee");
   std::vector<std::string> seen;
-  auto name = [](MouseButton b) {
-    return b == MouseButton::kLeft ? "L" : b == MouseButton::kRight ? "R" : "M";
-  };
   Image* image = w->CreateImage("Im");
   image->SetBounds({30, 40, 96, 72});
-  image->on_mouse_move = [&](Control& c, ShiftState, int x, int y) {
-    seen.push_back(c.Name() + " move " + std::to_string(x) + "," + std::to_string(y));
-  };
-  image->on_mouse_down = [&](Control& c, MouseButton b, ShiftState s, int x, int y) {
-    seen.push_back(c.Name() + " down " + name(b) + " " + std::to_string(x) + "," +
-                   std::to_string(y) + (s.shift ? " shift" : ""));
-  };
-  image->on_mouse_up = [&](Control& c, MouseButton b, ShiftState, int x, int y) {
-    seen.push_back(c.Name() + " up " + name(b) + " " + std::to_string(x) + "," + std::to_string(y));
-  };
-  CheckBox* check = w->CreateCheckBox("Che");
-  check->SetBounds({10, 150, 100, 15});
-  check->on_click = [&](Control& c) {
-    seen.push_back(c.Name() + std::string(static_cast<CheckBox&>(c).Checked() ? " on" : " off"));
-  };
-  Label* label = w->CreateLabel("LaSekunden");
-  label->SetText("99");
-  label->SetBounds({200, 10, 20, 15});
-  label->on_mouse_move = [&](Control& c, ShiftState, int x, int y) {
-    seen.push_back(c.Name() + " move " + std::to_string(x) + "," + std::to_string(y));
+  image->on_mouse_down = [&](Control& c, MouseButton, ShiftState s, int x, int y) {
+    seen.push_back(c.Name() + " down " + std::to_string(x) + "," + std::to_string(y) +
+                   (s.shift ? " shift" : "") + (s.ctrl ? " ctrl" : "") + (s.left ? " left" : ""));
   };
   w->Show();
   app.ProcessMessages();
-  seen.clear();
-
-  PostMessageW(H(*image), WM_MOUSEMOVE, 0, MAKELPARAM(5, 7));
   PostMessageW(H(*image), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(6, 8));
   PostMessageW(H(*image), WM_LBUTTONUP, 0, MAKELPARAM(6, 8));
+  PostMessageW(H(*image), WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, MAKELPARAM(1, 2));
   PostMessageW(H(*image), WM_RBUTTONUP, 0, MAKELPARAM(1, 2));
-  PostMessageW(H(*label), WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
   app.ProcessMessages();
-  SendMessageW(H(*check), BM_CLICK, 0, 0);  // a click toggles the box before on_click
-  EXPECT_EQ(seen, (std::vector<std::string>{"Im move 5,7", "Im down L 6,8 shift", "Im up L 6,8",
-                                            "Im up R 1,2", "LaSekunden move 3,4", "Che on"}));
-}
-
-TEST_F(Win32Display, TimersTickWhileTheLoopWaitsWithoutSpinning) {
-  auto w = app.CreateWindow(WindowKind::kSettings, "ee");
-  Timer* t = w->CreateTimer("TimerAnimation");
-  t->SetEnabled(false);
-  int ticks = 0;
-  t->on_timer = [&] { ++ticks; };
-  t->SetInterval(50);
-  Pump(app, 200);
-  EXPECT_EQ(ticks, 0);
-  t->SetEnabled(true);
-  int waits = 0;
-  DWORD end = GetTickCount() + 600;
-  while (static_cast<int>(end - GetTickCount()) > 0) {
-    app.WaitMessage(-1);  // returns for the next tick only
-    ++waits;
-    app.ProcessMessages();
-  }
-  // 600 ms at 50 ms: up to 12 ticks, fewer on a busy machine; a loop that spun would wait
-  // thousands of times.
-  EXPECT_GE(ticks, 3);
-  EXPECT_LE(ticks, 14);
-  EXPECT_LE(waits, ticks + 3);
-  t->SetEnabled(false);
-  int before = ticks;
-  Pump(app, 200);
-  EXPECT_EQ(ticks, before);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Im down 6,8 shift left", "Im down 1,2 ctrl"}));
 }
 
 TEST_F(Win32Display, ImagePaintsOnlyTheDirtyRectangle) {
@@ -412,18 +348,6 @@ TEST_F(Win32Display, BringToFrontKeepsAPreviewOverTheSettingsWindow) {
   app.ProcessMessages();
   app.BringToFront();
   EXPECT_EQ(GetForegroundWindow(), H(*ee));
-}
-
-TEST_F(Win32Display, ClosingTheMainWindowTerminates) {
-  auto w = app.CreateWindow(WindowKind::kSettings, "ee");
-  bool closed = false;
-  w->on_close = [&] { closed = true; };
-  w->Show();
-  app.ProcessMessages();
-  PostMessageW(H(*w), WM_CLOSE, 0, 0);
-  app.ProcessMessages();
-  EXPECT_TRUE(closed);
-  EXPECT_TRUE(app.Terminated());
 }
 
 }  // namespace

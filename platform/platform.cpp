@@ -1,0 +1,77 @@
+// What every backend does alike: the sizes of new controls and the auto size of labels.
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// A new control's bounds as the toolkit makes it, at its parent's top-left corner.
+Bounds DefaultBounds(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kLabel:
+      return {0, 0, 0, 0};
+    case ControlKind::kButton:
+      return {0, 0, 75, 25};
+    case ControlKind::kCheckBox:
+      return {0, 0, 97, 17};
+    case ControlKind::kPanel:
+      return {0, 0, 185, 41};
+    case ControlKind::kBevel:
+      return {0, 0, 50, 50};
+    case ControlKind::kShape:
+      return {0, 0, 65, 65};
+    case ControlKind::kImage:
+      break;
+  }
+  return {0, 0, 105, 105};
+}
+
+template <class T>
+T* WithDefaultBounds(T* control) {
+  control->SetBounds(DefaultBounds(control->Kind()));
+  return control;
+}
+
+}  // namespace
+
+void Label::ContentChanged() {
+  if (!auto_size_) return;
+  const Bounds old = GetBounds();
+  Bounds b = old;
+  if (WordWrap()) {
+    b.height = window_.MeasureWrappedHeight(GetFont(), Text(), old.width);
+  } else {
+    const TextSize s = window_.MeasureText(GetFont(), Text());
+    if (alignment_ == Alignment::kRight) b.left += old.width - s.width;
+    b.width = s.width;
+    b.height = s.height;
+  }
+  if (b != old) SetBounds(b);
+}
+
+Label* Window::CreateLabel(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewLabel(name, parent));
+}
+Button* Window::CreateButton(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewButton(name, parent));
+}
+CheckBox* Window::CreateCheckBox(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewCheckBox(name, parent));
+}
+Panel* Window::CreatePanel(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewPanel(name, parent));
+}
+Bevel* Window::CreateBevel(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewBevel(name, parent));
+}
+Shape* Window::CreateShape(const std::string& name, Panel* parent) {
+  return WithDefaultBounds(NewShape(name, parent));
+}
+Image* Window::CreateImage(const std::string& name, Panel* parent) {
+  Image* image = WithDefaultBounds(NewImage(name, parent));
+  const Bounds b = image->GetBounds();
+  image->SetPictureSize(b.width, b.height);
+  return image;
+}
+
+}  // namespace platform

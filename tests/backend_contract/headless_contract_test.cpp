@@ -1,0 +1,73 @@
+// The backend contract on the headless backend: input is scripted at the virtual clock's now
+// and delivered by the next message pass; waits move the virtual clock.
+#include "platform/headless/headless.h"
+
+#include "platform/headless/headless_controls.h"
+#include "tests/backend_contract/backend_contract.h"
+
+namespace {
+
+using platform::headless::HeadlessApp;
+using platform::headless::HeadlessImage;
+
+class HeadlessBackend {
+ public:
+  // Virtual time: a wait ends exactly when it should.
+  static constexpr int kEarlyMs = 0, kLateMs = 0;
+
+  platform::Application& App() { return app_; }
+  std::int64_t NowMs() { return app_.NowMs(); }
+
+  void Show(platform::Window& w) {
+    w.Show();
+    app_.ProcessMessages();
+  }
+  void Click(platform::Control& c) {
+    app_.ClickAt(app_.NowMs(), c.Name());
+    app_.ProcessMessages();
+  }
+  void Key(platform::Window& w, int vk) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.KeyAt(app_.NowMs(), vk);
+    app_.ProcessMessages();
+  }
+  void MoveMouse(platform::Window& w, platform::Control* over, int x, int y) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.MouseMoveAt(app_.NowMs(), x, y, over != nullptr ? over->Name() : "");
+    app_.ProcessMessages();
+  }
+  void MouseDown(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.MouseDownAt(app_.NowMs(), c.Name(), b, x, y);
+    app_.ProcessMessages();
+  }
+  void MouseUp(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);
+    app_.MouseUpAt(app_.NowMs(), c.Name(), b, x, y);
+    app_.ProcessMessages();
+  }
+  void Close(platform::Window& w) {
+    ASSERT_EQ(app_.ActiveWindow(), &w);  // closing acts on the active window
+    app_.CloseAt(app_.NowMs());
+    app_.ProcessMessages();
+  }
+  void WatchPresents(platform::Image& image) {
+    watched_ = static_cast<HeadlessImage*>(&image);
+    seen_before_ = watched_->PresentedRects().size();
+  }
+  std::vector<canvas::Rect> Presented() const {
+    const std::vector<canvas::Rect>& all = watched_->PresentedRects();
+    return {all.begin() + static_cast<std::ptrdiff_t>(seen_before_), all.end()};
+  }
+
+ private:
+  HeadlessApp app_;
+  HeadlessImage* watched_ = nullptr;
+  std::size_t seen_before_ = 0;
+};
+
+}  // namespace
+
+namespace contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Headless, BackendContract, HeadlessBackend);
+}  // namespace contract

@@ -1,0 +1,146 @@
+// The backend contract on the Qt backend: input as QTest's synthetic events, presents seen as
+// the paint events of the image's widget. Runs on Qt's offscreen platform unless the caller
+// chose one (qt_on_xvfb.sh runs it on a private X server).
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/qt/qt_backend.h"
+#include "tests/backend_contract/backend_contract.h"
+
+namespace {
+
+using platform::qt::WidgetOf;
+
+// Records the rectangles a widget is asked to paint.
+class PaintSpy : public QObject {
+ public:
+  std::vector<canvas::Rect> rects;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const QRect r = static_cast<QPaintEvent*>(e)->rect();
+      rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    return false;
+  }
+};
+
+Qt::Key QtKey(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
+  switch (vk) {
+    case platform::key::kSpace:
+      return Qt::Key_Space;
+    case platform::key::kReturn:
+      return Qt::Key_Return;
+    case platform::key::kEscape:
+      return Qt::Key_Escape;
+    default:
+      ADD_FAILURE() << "no Qt key for " << vk;
+      return Qt::Key_unknown;
+  }
+}
+
+Qt::MouseButton QtButton(platform::MouseButton b) {
+  return b == platform::MouseButton::kLeft    ? Qt::LeftButton
+         : b == platform::MouseButton::kRight ? Qt::RightButton
+                                              : Qt::MiddleButton;
+}
+
+// Where a point of `widget` lies in its top-level window.
+QPoint InWindow(QWidget* widget, QPoint p) {
+  return widget->mapTo(widget->window(), p);
+}
+
+class QtBackend {
+ public:
+  // A real clock: a wait may end a little early (timer granularity) and late on a busy machine.
+  static constexpr int kEarlyMs = 5, kLateMs = 1000;
+
+  platform::Application& App() { return *app_; }
+  std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  void Show(platform::Window& w) {
+    w.Show();
+    QWidget* top = WidgetOf(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    app_->ProcessMessages();
+  }
+  // Mouse input goes to the top-level window, which hands it to the widget under the pointer.
+  void Click(platform::Control& c) {
+    QWidget* w = WidgetOf(c);
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                      InWindow(w, w->rect().center()));
+    app_->ProcessMessages();
+  }
+  void Key(platform::Window& w, int vk) {
+    QTest::keyClick(WidgetOf(w)->windowHandle(), QtKey(vk));
+    app_->ProcessMessages();
+  }
+  void MoveMouse(platform::Window& w, platform::Control* over, int x, int y) {
+    QWidget* target = over != nullptr ? WidgetOf(*over) : WidgetOf(w);
+    QTest::mouseMove(WidgetOf(w)->windowHandle(), InWindow(target, QPoint(x, y)));
+    app_->ProcessMessages();
+  }
+  void MouseDown(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QTest::mousePress(WidgetOf(w)->windowHandle(), QtButton(b), {},
+                      InWindow(WidgetOf(c), QPoint(x, y)));
+    app_->ProcessMessages();
+  }
+  void MouseUp(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QTest::mouseRelease(WidgetOf(w)->windowHandle(), QtButton(b), {},
+                        InWindow(WidgetOf(c), QPoint(x, y)));
+    app_->ProcessMessages();
+  }
+  void Close(platform::Window& w) {
+    WidgetOf(w)->close();
+    app_->ProcessMessages();
+  }
+  // The spy leaves the widget's filters when it goes.
+  void WatchPresents(platform::Image& image) { WidgetOf(image)->installEventFilter(&spy_); }
+  std::vector<canvas::Rect> Presented() const { return spy_.rects; }
+
+ private:
+  std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
+  PaintSpy spy_;
+};
+
+}  // namespace
+
+namespace contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BackendContract, QtBackend);
+}  // namespace contract
+
+int main(int argc, char** argv) {
+  // A 1024 x 768 offscreen screen at 96 dpi, unless the caller chose a platform.
+  QTemporaryDir dir;
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    const QString config = dir.filePath("screens.json");
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly)) {
+      f.write(R"({"screens":[{"name":"S0","x":0,"y":0,"width":1024,"height":768,)"
+              R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+      f.close();
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
+  }
+  platform::qt::PrepareEnvironment();
+  QApplication qt_app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,122 @@
+// The backend contract on the Win32 backend, with real windows (run under Wine on a virtual X
+// display by tests/e2e_windows): input as posted messages, presents seen as the update
+// rectangles of the image window's WM_PAINT.
+#include "platform/win32/win32_inc.h"
+
+#include <chrono>
+
+#include "platform/win32/win32_app.h"
+#include "tests/backend_contract/backend_contract.h"
+
+namespace {
+
+HWND H(const platform::Window& w) {
+  return static_cast<HWND>(platform::win32::HandleOf(w));
+}
+HWND H(const platform::Control& c) {
+  return static_cast<HWND>(platform::win32::HandleOf(c));
+}
+
+// The update rectangles of the watched image window, recorded before it paints.
+std::vector<canvas::Rect> painted;
+WNDPROC image_proc = nullptr;
+LRESULT CALLBACK RecordPaint(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    RECT r;
+    if (GetUpdateRect(h, &r, FALSE)) painted.push_back({r.left, r.top, r.right, r.bottom});
+  }
+  return CallWindowProcW(image_proc, h, msg, wp, lp);
+}
+
+class Win32Backend {
+ public:
+  // A real clock: the system's timers are coarse (about 16 ms), and the machine may be busy.
+  static constexpr int kEarlyMs = 30, kLateMs = 1000;
+
+  Win32Backend() {
+    EXPECT_NE(app_.MainHandle(), nullptr) << "no display: run under a virtual X display";
+  }
+  ~Win32Backend() {
+    if (watched_ != nullptr && IsWindow(watched_))
+      SetWindowLongPtrW(watched_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(image_proc));
+  }
+
+  platform::Application& App() { return app_; }
+  std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  void Show(platform::Window& w) {
+    w.Show();
+    Settle();
+    ASSERT_EQ(GetForegroundWindow(), H(w));
+  }
+  void Click(platform::Control& c) {
+    RECT r;
+    GetClientRect(H(c), &r);
+    const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+    PostMessageW(H(c), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(H(c), WM_LBUTTONUP, 0, at);
+    app_.ProcessMessages();
+  }
+  void Key(platform::Window& w, int vk) {
+    HWND focus = GetFocus();
+    ASSERT_TRUE(focus == H(w) || IsChild(H(w), focus));
+    PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+    app_.ProcessMessages();
+  }
+  void MoveMouse(platform::Window& w, platform::Control* over, int x, int y) {
+    PostMessageW(over != nullptr ? H(*over) : H(w), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    app_.ProcessMessages();
+  }
+  void MouseDown(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    const UINT msg = b == platform::MouseButton::kLeft    ? WM_LBUTTONDOWN
+                     : b == platform::MouseButton::kRight ? WM_RBUTTONDOWN
+                                                          : WM_MBUTTONDOWN;
+    const WPARAM held = b == platform::MouseButton::kLeft    ? MK_LBUTTON
+                        : b == platform::MouseButton::kRight ? MK_RBUTTON
+                                                             : MK_MBUTTON;
+    PostMessageW(H(c), msg, held, MAKELPARAM(x, y));
+    app_.ProcessMessages();
+  }
+  void MouseUp(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    const UINT msg = b == platform::MouseButton::kLeft    ? WM_LBUTTONUP
+                     : b == platform::MouseButton::kRight ? WM_RBUTTONUP
+                                                          : WM_MBUTTONUP;
+    PostMessageW(H(c), msg, 0, MAKELPARAM(x, y));
+    app_.ProcessMessages();
+  }
+  void Close(platform::Window& w) {
+    PostMessageW(H(w), WM_CLOSE, 0, 0);
+    app_.ProcessMessages();
+  }
+  void WatchPresents(platform::Image& image) {
+    watched_ = H(image);
+    painted.clear();
+    image_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(watched_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordPaint)));
+  }
+  std::vector<canvas::Rect> Presented() const { return painted; }
+
+ private:
+  // Lets the messages of a new window run out (Wine's own come in over a few passes).
+  void Settle() {
+    const std::int64_t end = NowMs() + 100;
+    while (NowMs() < end) {
+      app_.WaitMessage(static_cast<int>(end - NowMs()));
+      app_.ProcessMessages();
+    }
+  }
+
+  platform::win32::Win32App app_;
+  HWND watched_ = nullptr;
+};
+
+}  // namespace
+
+namespace contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContract, Win32Backend);
+}  // namespace contract
