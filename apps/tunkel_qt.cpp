@@ -1,13 +1,49 @@
 // The Linux program: Qt's application object, then the program's entry.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_screen.h"
 #include "shell/entry.h"
+
+namespace {
+
+// How long the X server may take to answer the connection before the program gives up.
+constexpr int kDisplayTimeoutMs = 5000;
+
+// Qt's own -display option, as QApplication will read it.
+std::string DisplayOption(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "-display" || a == "--display") return argv[i + 1];
+  }
+  return "";
+}
+
+bool IsPreviewSwitch(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string a = argv[1];
+  return a.size() == 2 && a[0] == '/' && (a[1] == 'p' || a[1] == 'P');
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::qt::PrepareEnvironment();
+  const std::string problem =
+      platform::qt::CheckX11Display(DisplayOption(argc, argv), kDisplayTimeoutMs);
+  if (!problem.empty()) {
+    // /P shows nothing and ends at once: it needs no screen, so it runs without one.
+    if (!IsPreviewSwitch(argc, argv)) {
+      std::fprintf(stderr, "tunkel: %s\n", problem.c_str());
+      std::fflush(stderr);
+      std::_Exit(1);  // the connection attempt may still hang on its thread
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
   QApplication qt_app(argc, argv);  // takes Qt's own options (-display, ...) out of argv
   platform::qt::QtApp app;
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,9 +1,18 @@
 // The screen on Qt and X11: the primary screen's size, its copy and the monitor's power.
 #pragma once
 
+#include <string>
+
 #include "canvas/bitmap.h"
 
 namespace platform::qt {
+
+// Before the QApplication exists: whether the X display that Qt is about to connect to
+// answers within timeout_ms. Qt aborts the process on a display it cannot open and waits
+// forever on one that accepts the connection and never answers. Returns "" when the display
+// answers or Qt will not use X11 (QT_QPA_PLATFORM names another platform), otherwise one line
+// that names the display and what went wrong. `display` is Qt's -display option, or "".
+std::string CheckX11Display(const std::string& display, int timeout_ms);
 
 // The primary screen's size in device pixels (0 without a screen).
 int PrimaryScreenWidth();
