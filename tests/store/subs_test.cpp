@@ -112,9 +112,12 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string old = "C-" + Ones(30) + "-1111000000\r\n";
   WriteBytes(file, old);
   tunkel_test::SetReadOnly(file, true);
-  store::WriteSettings({}, false, false, false, false);
+  std::string reason;
+  EXPECT_FALSE(store::WriteSettings({}, false, false, false, false, &reason));
   tunkel_test::SetReadOnly(file, false);
   EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_TRUE(store::WriteSettings({}, false, false, false, false, &reason));
 }
 
 // A write cut off before its rename (the program killed) leaves its temporary file beside the

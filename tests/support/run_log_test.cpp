@@ -165,6 +165,10 @@ TEST(ProgramFiles, BesideAWritableProgramElseInTheUserConfigFolder) {
             std::filesystem::path(dir / "cfg/tunkel.CFG"));
   EXPECT_EQ(std::filesystem::path(support::RunLogFile()),
             std::filesystem::path(dir / "cfg/tunkel_Ablauf.txt"));
+  // No user config folder (no home folder) and none beside the program: no files at all.
+  support::SetProgramFiles(dir / "missing/tunkel", "");
+  EXPECT_EQ(support::SettingsFile(), "");
+  EXPECT_EQ(support::RunLogFile(), "");
 }
 
 TEST(DateTime, ElapsedTimesStayWholeAtTodaysDates) {
