@@ -3,14 +3,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "canvas/bitmap.h"
 #include "fades/fade.h"
 #include "fades/sheet.h"
 #include "screensaver/form_schwarz.h"
 #include "store/subs.h"
+#include "support/jv_datei_text_2.h"
 #include "support/jv_debug_1.h"
 #include "support/jv_dialog_1.h"
+#include "support/program_files.h"
 
 namespace settings {
 
@@ -86,11 +89,11 @@ struct Tee::Impl {
 
   explicit Impl(platform::Application& a) : app(a) {}
 
-  void WriteCurrentSettings() {
+  bool WriteCurrentSettings(std::string* reason = nullptr) {
     std::array<bool, kFades> flags{};
     for (int n = 1; n <= kFades; ++n) flags[n - 1] = boxes[n] != nullptr && boxes[n]->Checked();
-    store::WriteSettings(flags, CheBildschirmAus->Checked(), CheCountdown->Checked(),
-                         CheBunt->Checked(), CheTurboModus->Checked());
+    return store::WriteSettings(flags, CheBildschirmAus->Checked(), CheCountdown->Checked(),
+                                CheBunt->Checked(), CheTurboModus->Checked(), reason);
   }
 
   void PaintColourChart() {
@@ -374,8 +377,15 @@ void Tee::FormClose() {
 
 void Tee::BuOKClick() {
   Impl& m = *impl_;
-  m.WriteCurrentSettings();
+  std::string reason;
+  const bool saved = m.WriteCurrentSettings(&reason);
   m.TimerAnimation->SetEnabled(false);
+  // The user asked to keep the settings: a write that failed is told (the file, the system's
+  // reason) before the program ends as OK ends it.
+  if (!saved) {
+    m.app.ErrorBox("Die Einstellungen konnten nicht gespeichert werden.\r\n\r\n" +
+                   support::SettingsFile() + "\r\n" + reason);
+  }
   m.app.Terminate();
 }
 
@@ -468,9 +478,15 @@ void Tee::BuSpeichernClick() {
       fades::PlaceOnSheet(sheet, d, n, m.thumbnails[n]->Picture());
     }
   }
-  std::string error;
-  if (!canvas::WriteBmp(m.app.SheetPath(), sheet, &error)) {
-    m.app.ErrorBox(error);
+  // Replaced at once, as the settings file is: a failure leaves the old sheet, and a link at
+  // the path is replaced rather than followed.
+  const std::string path = m.app.SheetPath();
+  const std::vector<std::uint8_t> bytes = canvas::EncodeBmp(sheet);
+  std::string reason;
+  if (!support::ReplaceFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                            &reason)) {
+    m.app.ErrorBox("Die Bilder konnten nicht gespeichert werden.\r\n\r\n" +
+                   (path.empty() ? std::string("(kein Heimatordner)") : path) + "\r\n" + reason);
     return;
   }
   m.LaWarten->SetText(" fertig ");

@@ -43,8 +43,10 @@ Settings ReadSettings() {
   return s;
 }
 
-void WriteSettings(const std::array<bool, 23>& fade_flags, bool monitor_off, bool count_down,
-                   bool tint, bool turbo_preview) {
+bool WriteSettings(const std::array<bool, 23>& fade_flags, bool monitor_off, bool count_down,
+                   bool tint, bool turbo_preview, std::string* reason) {
+  const std::string file = support::SettingsFile();
+  if (file.empty()) return true;
   std::string line = "C-" + std::string(30, '1') + "-0000" + "000000";
   for (std::size_t i = 0; i < fade_flags.size(); ++i) {
     if (!fade_flags[i]) line[i + 2] = '0';  // fade i + 1 sits at position i + 3
@@ -53,7 +55,7 @@ void WriteSettings(const std::array<bool, 23>& fade_flags, bool monitor_off, boo
   if (count_down) line[34] = '1';
   if (tint) line[35] = '1';
   if (turbo_preview) line[36] = '1';
-  support::WriteTextFileLine(support::SettingsFile(), line);
+  return support::WriteTextFileLine(file, line, reason) == 1;
 }
 
 canvas::Colour PickTintColour(std::uint8_t n) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
+#include "platform/os/os_files.h"
 #include "support/utf8_path.h"
 
 namespace support {
@@ -26,49 +28,70 @@ std::string ReadTextFileLine(const std::string& file, int n) {
   return line;
 }
 
-int WriteTextFileLines(const std::string& file, const std::vector<std::string>& lines) {
-  std::error_code ec;
-  const std::size_t cut = file.find_last_of("/\\");
-  if (cut != std::string::npos && cut > 0) {
-    const fs::path folder = Utf8Path(file.substr(0, cut + 1));
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return 0;
-  }
-  const fs::path target = Utf8Path(file);
-  const fs::file_status st = fs::status(target, ec);
-  if (fs::exists(st) &&
-      (!fs::is_regular_file(st) || (st.permissions() & fs::perms::owner_write) == fs::perms::none))
-    return 0;
+namespace {
 
-  const fs::path temp = Utf8Path(file + ".tmp");
-  int written = 0;
-  bool complete = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
-    for (const std::string& line : lines) {
-      out << line << "\r\n";
-      out.flush();
-      if (!out) break;
-      ++written;
-    }
-    out.close();
-    complete = out.good() && written == static_cast<int>(lines.size());
-  }
-  if (!complete) {
-    fs::remove(temp, ec);
-    return written;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return 0;
-  }
-  return written;
+bool Fail(std::string* reason, const std::string& text) {
+  if (reason != nullptr) *reason = text;
+  return false;
+}
+bool Fail(std::string* reason, std::errc error) {
+  return Fail(reason, std::make_error_code(error).message());
 }
 
-int WriteTextFileLine(const std::string& file, const std::string& text) {
-  return WriteTextFileLines(file, {text});
+}  // namespace
+
+bool ReplaceFile(const std::string& file, std::string_view bytes, std::string* reason) {
+  if (file.empty()) return Fail(reason, std::errc::no_such_file_or_directory);
+  std::error_code ec;
+  const fs::path target = Utf8Path(file);
+  // A temporary left by a write that was cut off goes first; a link there is removed, not
+  // followed (a folder there makes the write fail below).
+  const std::string temp = file + ".tmp";
+  const fs::path temp_path = Utf8Path(temp);
+  const fs::file_status ts = fs::symlink_status(temp_path, ec);
+  if (fs::is_regular_file(ts) || fs::is_symlink(ts)) fs::remove(temp_path, ec);
+  // A link in the file's place is replaced by the rename, so only what is really there counts.
+  const fs::file_status st = fs::symlink_status(target, ec);
+  if (fs::is_directory(st)) return Fail(reason, std::errc::is_a_directory);
+  if (fs::exists(st) && !fs::is_symlink(st) &&
+      (!fs::is_regular_file(st) || (st.permissions() & fs::perms::owner_write) == fs::perms::none))
+    return Fail(reason, std::errc::permission_denied);
+
+  if (!platform::os::WriteNewFile(temp, bytes, reason)) return false;
+  fs::rename(temp_path, target, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::remove(temp_path, ec);
+    return Fail(reason, why);
+  }
+  return true;
+}
+
+int WriteTextFileLines(const std::string& file, const std::vector<std::string>& lines,
+                       std::string* reason) {
+  const fs::path folder = Utf8Path(file).parent_path();
+  if (!file.empty() && !folder.empty()) {
+    std::error_code ec, is_ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, is_ec)) {
+      if (ec) {
+        Fail(reason, ec.message());
+      } else {
+        Fail(reason, std::errc::not_a_directory);
+      }
+      return 0;
+    }
+  }
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return ReplaceFile(file, bytes, reason) ? static_cast<int>(lines.size()) : 0;
+}
+
+int WriteTextFileLine(const std::string& file, const std::string& text, std::string* reason) {
+  return WriteTextFileLines(file, {text}, reason);
 }
 
 std::string ToWindows1252(std::string_view utf8) {

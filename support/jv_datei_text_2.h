@@ -1,4 +1,5 @@
-// Text-file helpers: one line out of a text file, and a whole file written from lines.
+// File helpers: one line out of a text file, and a whole file replaced at once (from bytes or
+// from lines).
 #pragma once
 
 #include <string>
@@ -11,12 +12,23 @@ namespace support {
 // file is missing, has fewer than n lines, or cannot be read.
 std::string ReadTextFileLine(const std::string& file, int n);
 
-// Writes the lines, each followed by CR LF, as the whole new content of the file and returns
-// how many were written. The folder part (up to the last '\' or '/') is created first. The
-// file is replaced at once by renaming a finished temporary file of the same folder over it,
-// so a failure leaves the old file exactly as it was. A read-only file is not replaced.
-int WriteTextFileLines(const std::string& file, const std::vector<std::string>& lines);
-int WriteTextFileLine(const std::string& file, const std::string& text);
+// Makes the bytes the whole new content of the file, at once: they go into a temporary file
+// beside it (the file's name + ".tmp"), are flushed to the disk, and the temporary is renamed
+// over the file. A failure thus leaves the old file exactly as it was, and a link in the
+// file's place is replaced, never followed. A temporary left by a write that was cut off
+// (the program killed) is removed first. The folder must exist. A read-only file and a folder
+// in the file's place are not replaced. On failure returns false with the system's reason in
+// *reason (when given).
+bool ReplaceFile(const std::string& file, std::string_view bytes, std::string* reason = nullptr);
+
+// Writes the lines, each followed by CR LF, as the whole new content of the file with
+// ReplaceFile, after creating the folder part and every missing folder above it. Returns how
+// many were written: all of them, or 0 when the file could not be replaced (the old file is
+// then as it was; *reason says why).
+int WriteTextFileLines(const std::string& file, const std::vector<std::string>& lines,
+                       std::string* reason = nullptr);
+int WriteTextFileLine(const std::string& file, const std::string& text,
+                      std::string* reason = nullptr);
 
 // UTF-8 to Windows-1252; characters the code page lacks (and broken UTF-8) become '?'.
 std::string ToWindows1252(std::string_view utf8);

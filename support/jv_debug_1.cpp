@@ -1,5 +1,6 @@
 #include "support/jv_debug_1.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,8 @@ std::string Two(int v) {
 }
 
 // Appends to an existing file only: a log file deleted while the program runs stays deleted,
-// and one that may not be written (read-only) is left alone.
+// and one that may not be written (read-only) is left alone. The entry goes in whole or not
+// at all: when it does not fit (a full disk), the file is cut back to where it began.
 void AppendLine(const std::string& file, const std::string& bytes) {
   namespace fs = std::filesystem;
   const fs::path path = Utf8Path(file);
@@ -46,8 +48,13 @@ void AppendLine(const std::string& file, const std::string& bytes) {
   if ((st.permissions() & fs::perms::owner_write) == fs::perms::none) return;
   std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::ate);
   if (!f) return;
+  const std::streamoff start = f.tellp();
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   f.flush();
+  bool whole = static_cast<bool>(f);
+  f.close();
+  whole = whole && !f.fail();
+  if (!whole && start >= 0) fs::resize_file(path, static_cast<std::uintmax_t>(start), ec);
 }
 
 void WriteEntry(Kind kind, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "support/program_files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -49,6 +50,14 @@ void SetProgramFiles(const std::string& program_file, const std::string& user_co
   Files& f = Chosen();
   f.name = PathUtf8(program.filename());
   f.folder = Writable(beside) ? PathUtf8(beside) : user_config_folder;
+  // No folder at all (no home folder for the user's one): nothing is read or written, and
+  // the user hears of it here rather than at each lost write.
+  if (f.folder.empty()) {
+    std::fprintf(stderr,
+                 "%s: no home folder, and the program's folder is not writable: the settings "
+                 "are not kept\n",
+                 f.name.c_str());
+  }
 }
 
 std::string SettingsFile() {

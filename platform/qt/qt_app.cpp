@@ -1,6 +1,7 @@
 // The application object on Qt: message loop, waits, timers, system services and files.
 #include "platform/qt/qt_app.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -129,9 +130,15 @@ class QtTimer : public Timer {
   bool enabled_ = true;
 };
 
+// $HOME when it is an absolute path, else the password database's home folder; "" when
+// neither names one (an unset, empty or relative HOME would put files under / or the
+// working folder).
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "";
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* pw = getpwuid(getuid());
+  if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') return pw->pw_dir;
+  return "";
 }
 
 }  // namespace
@@ -337,11 +344,13 @@ std::string QtApp::UserConfigFolder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   // The XDG rule: a relative value is invalid and is ignored.
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tunkel";
-  return HomeFolder() + "/.config/tunkel";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.config/tunkel";
 }
 
 std::string QtApp::SheetPath() {
-  return HomeFolder() + "/!_Tunkel.BMP";
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/!_Tunkel.BMP";
 }
 
 }  // namespace platform::qt

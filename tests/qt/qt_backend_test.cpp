@@ -2,6 +2,8 @@
 // Enter on a focused button, the pointer at show time, painted pixels, fonts, files. What
 // every backend does alike is in tests/backend_contract.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,6 +99,38 @@ TEST_F(QtBackend, FilesFollowTheProgramAndTheXdgRules) {
     unsetenv("XDG_CONFIG_HOME");
   }
   EXPECT_EQ(app->SheetPath(), home + "/!_Tunkel.BMP");
+}
+
+// A HOME that is unset, empty or relative names no folder: the home folder then comes from
+// the password database.
+TEST_F(QtBackend, WithoutAnAbsoluteHomeTheHomeFolderIsThePasswordDatabases) {
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string home = pw->pw_dir;
+  ASSERT_EQ(home.front(), '/');
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home != nullptr ? old_home : "";
+  const char* old_xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_xdg = old_xdg != nullptr ? old_xdg : "";
+  unsetenv("XDG_CONFIG_HOME");
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    SCOPED_TRACE(value != nullptr ? std::string("HOME=") + value : "HOME unset");
+    if (value != nullptr) {
+      setenv("HOME", value, 1);
+    } else {
+      unsetenv("HOME");
+    }
+    EXPECT_EQ(app->UserConfigFolder(), home + "/.config/tunkel");
+    EXPECT_EQ(app->SheetPath(), home + "/!_Tunkel.BMP");
+  }
+  setenv("HOME", "/tmp/elsewhere", 1);
+  EXPECT_EQ(app->UserConfigFolder(), "/tmp/elsewhere/.config/tunkel");
+  if (old_home != nullptr) {
+    setenv("HOME", saved_home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+  if (old_xdg != nullptr) setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
 }
 
 // --- windows

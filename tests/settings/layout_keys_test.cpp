@@ -1,9 +1,14 @@
 // Layout, captions, settings loaded and saved, keyboard and the ways the window ends.
+#include <functional>
+#include <memory>
 #include <set>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "settings_fixture.h"
+#include "shell/entry.h"
+#include "tests/common/file_size_limit.h"
 
 namespace settings_test {
 namespace {
@@ -198,7 +203,66 @@ TEST_F(SettingsWindow, OkWritesTheBoxesStopsTheTimerAndTerminates) {
     EXPECT_TRUE(app.Terminated());
     EXPECT_FALSE(app.FindTimer("TimerAnimation")->Enabled());
     EXPECT_EQ(ReadFile(SettingsFile()), "C-110111111111111111111101111111-0010000000\r\n");
+    EXPECT_TRUE(app.CallsOf("error_box").empty());
     fs::remove(SettingsFile());
+  }
+}
+
+// OK that cannot write the settings file says so in one error box, with the file and the
+// system's reason, and still ends the program; the write before a preview stays silent.
+TEST_F(SettingsWindow, OkThatCannotWriteTheSettingsSaysWhyAndStillEnds) {
+  struct Row {
+    const char* what;
+    std::function<std::shared_ptr<void>()> spoil;  // what it returns lives through the run
+    std::string reason;                            // empty: any reason
+  };
+  std::vector<Row> rows = {
+      {"a folder in the file's place",
+       [this] {
+         fs::create_directories(dir_ / "tunkel.scr.CFG");
+         return nullptr;
+       },
+       std::make_error_code(std::errc::is_a_directory).message()},
+      {"the program's folder missing, no folder for the user's settings",
+       [this] {
+         program_ = (dir_ / "missing" / "tunkel.scr").string();
+         std::ofstream(dir_ / "config", std::ios::binary) << "a file, not a folder";
+         return nullptr;
+       },
+       ""},
+  };
+#ifdef TUNKEL_TEST_FILE_SIZE_LIMIT
+  rows.push_back({"a full disk", [] { return std::make_shared<tunkel_test::FileSizeLimit>(10); },
+                  std::make_error_code(std::errc::file_too_large).message()});
+#endif
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    program_ = (dir_ / "tunkel.scr").string();
+    const std::shared_ptr<void> spoilt = r.spoil();
+    HeadlessApp app;
+    app.SetProgramFile(program_);
+    app.SetUserConfigFolder((dir_ / "config").string());
+    app.MouseDownAt(100, "ImBild7", MouseButton::kLeft);
+    app.MouseUpAt(110, "ImBild7", MouseButton::kLeft);
+    app.KeyAt(1000, platform::key::kSpace);  // ends the preview
+    app.ClickAt(2000, "BuOK");
+    EXPECT_EQ(shell::RunEntry(app, {}), 0);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_GE(app.NowMs(), 2000);
+    const std::vector<platform::headless::Call> errors = app.CallsOf("error_box");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& text = errors[0].detail;
+    const std::string file = support::SettingsFile();
+    ASSERT_FALSE(file.empty());
+    const std::size_t at = text.find(file);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string after = text.substr(at + file.size());
+    EXPECT_GT(after.size(), 4u) << text;
+    if (!r.reason.empty()) {
+      EXPECT_NE(after.find(r.reason), std::string::npos) << text;
+    }
   }
 }
 

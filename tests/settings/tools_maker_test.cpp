@@ -7,6 +7,7 @@
 #include "shell/entry.h"
 #include "store/subs.h"
 #include "support/jv_debug_1.h"
+#include "tests/common/file_size_limit.h"
 
 namespace settings_test {
 namespace {
@@ -141,6 +142,53 @@ TEST_F(SettingsWindow, FailedSaveShowsThePlatformsErrorAndKeepsTheBusyLabel) {
   ee_->BuOKClick();
   EXPECT_TRUE(fs::exists(SettingsFile()));
 }
+
+// A link at the sheet's path is replaced by the sheet, never followed: its target, whether it
+// exists or not, is left as it was, and no temporary file stays behind.
+TEST_F(SettingsWindow, ExportReplacesALinkAtTheSheetPathInsteadOfFollowingIt) {
+  Open();
+  const fs::path target = dir_ / "elsewhere.txt";
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
+    fs::remove(target);
+    if (!dangling) std::ofstream(target, std::ios::binary) << "keep";
+    fs::remove(SheetFile());
+    std::error_code ec;
+    fs::create_symlink(target, SheetFile(), ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    ee_->BuSpeichernClick();
+    EXPECT_TRUE(app_.CallsOf("error_box").empty());
+    EXPECT_FALSE(fs::is_symlink(SheetFile()));
+    EXPECT_TRUE(ReadFile(SheetFile()) == AsString(ReferenceSheet(false)));
+    EXPECT_EQ(fs::exists(target), !dangling);
+    if (!dangling) {
+      EXPECT_TRUE(ReadFile(target) == "keep") << "the link's target was written";
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(SheetFile().string() + ".tmp")));
+  }
+}
+
+#ifdef TUNKEL_TEST_FILE_SIZE_LIMIT
+// A sheet that does not fit on the disk is not saved: the old file stays as it was, no cut
+// sheet or temporary file is left, and the error box gives the file and the reason.
+TEST_F(SettingsWindow, ASheetThatDoesNotFitLeavesTheOldFile) {
+  std::ofstream(SheetFile(), std::ios::binary) << "the old sheet";
+  Open();
+  {
+    tunkel_test::FileSizeLimit full(1 << 20);
+    ee_->BuSpeichernClick();
+  }
+  EXPECT_TRUE(ReadFile(SheetFile()) == "the old sheet") << "the old sheet was not kept";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(SheetFile().string() + ".tmp")));
+  const std::vector<platform::headless::Call> errors = app_.CallsOf("error_box");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find(SheetFile().string()), std::string::npos) << errors[0].detail;
+  EXPECT_NE(errors[0].detail.find(std::make_error_code(std::errc::file_too_large).message()),
+            std::string::npos)
+      << errors[0].detail;
+  EXPECT_TRUE(app_.CallsOf("beep").empty());
+}
+#endif
 
 TEST_F(SettingsWindow, MakerBoxShowsTheWindowCaptionTheMakerLineAndTheWebLine) {
   Open();

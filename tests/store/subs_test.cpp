@@ -112,9 +112,43 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
   const std::string old = "C-" + Ones(30) + "-1111000000\r\n";
   WriteBytes(file, old);
   tunkel_test::SetReadOnly(file, true);
-  store::WriteSettings({}, false, false, false, false);
+  std::string reason;
+  EXPECT_FALSE(store::WriteSettings({}, false, false, false, false, &reason));
   tunkel_test::SetReadOnly(file, false);
   EXPECT_EQ(ReadBytes(file), old);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_TRUE(store::WriteSettings({}, false, false, false, false, &reason));
+}
+
+// A write cut off before its rename (the program killed) leaves its temporary file beside the
+// settings file. The settings file still holds the old settings, and the next write removes
+// the temporary before it makes its own; one that is a link is removed, never followed.
+TEST_F(SettingsFile, AStaleTemporaryIsRemovedAtTheNextWrite) {
+  const std::string old = "C-" + Ones(30) + "-1111000000\r\n";
+  const std::string temp = file + ".tmp";
+  const std::string elsewhere = dir / "elsewhere.txt";
+  struct Row {
+    const char* what;
+    bool link;
+  };
+  for (const Row& r : {Row{"left by a killed write", false}, Row{"a link", true}}) {
+    SCOPED_TRACE(r.what);
+    WriteBytes(file, old);
+    WriteBytes(elsewhere, "keep");
+    if (r.link) {
+      std::error_code ec;
+      std::filesystem::create_symlink(elsewhere, temp, ec);
+      if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    } else {
+      WriteBytes(temp, "C-11110");  // cut off in the middle
+    }
+    EXPECT_EQ(store::ReadSettings(), (Settings{Ones(30), true, true, true, true}));
+    store::WriteSettings({}, false, true, false, false);
+    EXPECT_EQ(ReadBytes(file), "C-" + std::string(23, '0') + Ones(7) + "-0100000000\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+    EXPECT_EQ(ReadBytes(elsewhere), "keep");
+  }
 }
 
 TEST(PickTintColour, FixedNumbersAndAFairRandomPick) {

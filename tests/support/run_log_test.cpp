@@ -6,6 +6,7 @@
 #include "support/date_time.h"
 #include "support/jv_debug_1.h"
 #include "support/program_files.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -128,6 +129,28 @@ TEST_F(RunLog, ADeletedOrReadOnlyFileLosesLinesAndNothingElse) {
   EXPECT_EQ(ReadBytes(log), "20261217_093005__\\___back\r\n");
 }
 
+#ifdef TUNKEL_TEST_FILE_SIZE_LIMIT
+// On a full disk an entry is written whole or not at all: one that is cut off is taken back,
+// and a later one that fits is written whole.
+TEST_F(RunLog, AnEntryThatDoesNotFitOnTheDiskIsTakenBackWhole) {
+  tunkel_test::WriteBytes(log, "");
+  support::StartRunLog(app, "", true);
+  const std::string kept = ReadBytes(log);
+  const std::string a = "20261217_093005__";
+  {
+    tunkel_test::FileSizeLimit full(kept.size() + 20);  // room for 20 more bytes
+    support::LogLine("Einstellungen-Timer, Schritt=7/24");
+    EXPECT_EQ(ReadBytes(log), kept);
+    support::LogLine("Einstellungen-Timer, Schritt=8/24");
+    EXPECT_EQ(ReadBytes(log), kept);
+    support::LogLine("x");  // 17 + 1 + 2: exactly the room left
+    EXPECT_EQ(ReadBytes(log), kept + a + "x\r\n");
+  }
+  support::LogLine("after");
+  EXPECT_EQ(ReadBytes(log), kept + a + "x\r\n" + a + "after\r\n");
+}
+#endif
+
 TEST(ProgramFiles, BesideAWritableProgramElseInTheUserConfigFolder) {
   TempDir dir;
   std::filesystem::create_directories(dir / "bin");
@@ -142,6 +165,10 @@ TEST(ProgramFiles, BesideAWritableProgramElseInTheUserConfigFolder) {
             std::filesystem::path(dir / "cfg/tunkel.CFG"));
   EXPECT_EQ(std::filesystem::path(support::RunLogFile()),
             std::filesystem::path(dir / "cfg/tunkel_Ablauf.txt"));
+  // No user config folder (no home folder) and none beside the program: no files at all.
+  support::SetProgramFiles(dir / "missing/tunkel", "");
+  EXPECT_EQ(support::SettingsFile(), "");
+  EXPECT_EQ(support::RunLogFile(), "");
 }
 
 TEST(DateTime, ElapsedTimesStayWholeAtTodaysDates) {

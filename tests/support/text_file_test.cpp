@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "support/jv_datei_text_2.h"
 #include "support/utf8_path.h"
@@ -56,19 +57,31 @@ TEST(WriteTextFileLines, AFailedWriteLeavesTheOldFileAsItWas) {
   TempDir dir;
   const std::string f = dir / "s.CFG";
   WriteBytes(f, "old line\r\n");
+  // Each failure says why, in the system's words.
+  std::string reason;
   // The temporary file cannot be made (its name is taken by a folder).
   std::filesystem::create_directory(f + ".tmp");
-  EXPECT_EQ(support::WriteTextFileLines(f, {"new", "lines"}), 0);
+  EXPECT_EQ(support::WriteTextFileLines(f, {"new", "lines"}, &reason), 0);
   EXPECT_EQ(ReadBytes(f), "old line\r\n");
+  EXPECT_FALSE(reason.empty());
   std::filesystem::remove(f + ".tmp");
   // A read-only file is not replaced.
   tunkel_test::SetReadOnly(f, true);
-  EXPECT_EQ(support::WriteTextFileLine(f, "new"), 0);
+  reason.clear();
+  EXPECT_EQ(support::WriteTextFileLine(f, "new", &reason), 0);
   tunkel_test::SetReadOnly(f, false);
   EXPECT_EQ(ReadBytes(f), "old line\r\n");
+  EXPECT_EQ(reason, std::make_error_code(std::errc::permission_denied).message());
   // A folder that cannot be created (a file stands in its way).
-  EXPECT_EQ(support::WriteTextFileLine(dir / "s.CFG/inner.CFG", "x"), 0);
+  reason.clear();
+  EXPECT_EQ(support::WriteTextFileLine(dir / "s.CFG/inner.CFG", "x", &reason), 0);
   EXPECT_EQ(ReadBytes(f), "old line\r\n");
+  EXPECT_FALSE(reason.empty());
+  // A folder in the file's place.
+  reason.clear();
+  EXPECT_EQ(support::WriteTextFileLine(dir.path().string(), "x", &reason), 0);
+  EXPECT_EQ(reason, std::make_error_code(std::errc::is_a_directory).message());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
 }
 
 TEST(ToWindows1252, MapsTheCodePageAndMarksTheRest) {
