@@ -52,5 +52,11 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "slow|e2e" || sta
 echo "== Fuzz targets (libFuzzer, ASan + UBSan): 60 s each, all at once"
 bash scripts/fuzz.sh 60 || status=1
 echo "== Native build (GCC)"
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" -E '^e2e_windows_' || status=1
+echo "== Windows end-to-end tests (Wine on Xvfb)"
+# On a loaded machine Wine now and then leaves a new window's X frame at its creation size
+# (332 x 252) although the program resized it: such a test is run once more, and only a test
+# that fails twice fails the run.
+ctest --test-dir build --output-on-failure -j "$jobs" -R '^e2e_windows_' --repeat until-pass:2 ||
+  status=1
 exit $status
