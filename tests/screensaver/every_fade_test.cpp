@@ -78,17 +78,22 @@ TEST_F(RunTest, EveryFadeRunsToItsEndStage) {
 
 // Every fade at the smallest and the most lopsided screens, in turbo: the run draws at least
 // one step, draws them all, and its fill after the last step leaves the whole picture in the
-// fade colour (black; the desktop holds none of it). The sanitizer build runs this too, so
-// undefined behaviour of a fade or of its drawing at these sizes fails it. A case is one
-// screen and one fade, or every fade (fade 0); 1 x 16384 is a case per fade, as its runs are
-// long (up to 16385 steps of 16384 rows each).
+// fade colour (black; the desktop holds none of it). The sanitizer build runs the unit cases,
+// so undefined behaviour of a fade or of its drawing at these sizes fails it. A case is one
+// screen and one fade, or every fade (fade 0).
 struct Screen {
   int w, h, fade;
 };
 
-std::vector<Screen> TinyAndLopsidedScreens() {
-  std::vector<Screen> cases = {{1, 1, 0},    {1, 2, 0}, {2, 1, 0},   {2, 2, 0},  {3, 1000, 0},
-                               {1000, 3, 0}, {7, 5, 0}, {58, 58, 0}, {59, 59, 0}};
+const Screen kTinyAndLopsided[] = {{1, 1, 0},    {1, 2, 0}, {2, 1, 0},   {2, 2, 0},  {3, 1000, 0},
+                                   {1000, 3, 0}, {7, 5, 0}, {58, 58, 0}, {59, 59, 0}};
+
+// The tallest screen, a case per fade. Its runs are long: a step count and rows per step that
+// both grow with the height (fade 22: 8193 steps of sixteen triangles up to 8192 rows high)
+// take up to 40 s in the native build and 4 minutes under the sanitizers, so these cases carry
+// the label "slow" (tests/screensaver/CMakeLists.txt), which scripts/test.sh runs natively.
+std::vector<Screen> Tallest() {
+  std::vector<Screen> cases;
   for (const fades::CatalogueRow& row : fades::Catalogue()) cases.push_back({1, 16384, row.number});
   return cases;
 }
@@ -134,13 +139,15 @@ TEST_P(EveryFadeOnScreen, EndsCoveredInTheFadeColour) {
   for (const fades::CatalogueRow& row : fades::Catalogue()) RunAndCheck(row.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(TinyAndLopsided, EveryFadeOnScreen,
-                         ::testing::ValuesIn(TinyAndLopsidedScreens()),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           const Screen& s = info.param;
-                           std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
-                           if (s.fade != 0) name += "_Fade" + std::to_string(s.fade);
-                           return name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
+  const Screen& s = info.param;
+  std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+  if (s.fade != 0) name += "_Fade" + std::to_string(s.fade);
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyAndLopsided, EveryFadeOnScreen, ::testing::ValuesIn(kTinyAndLopsided),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Tallest, EveryFadeOnScreen, ::testing::ValuesIn(Tallest()), CaseName);
 
 }  // namespace
