@@ -1,6 +1,9 @@
 // Fade 18 "dunkles Ix", the dark X: four bands grow from the corners along the diagonals until
 // they meet at the centre; then fans turning about the bands' far ends close the four wedges
-// left between the X and the edges.
+// left between the X and the edges. On a screen less than 4 pixels high (less than 4 wide
+// when it is not wider than high) the phase length p is 0 and the run has one step: the band
+// phase is empty, and the fan phase's progress (K - 2p) / p, a division by zero there, is
+// taken as 1, the fans closed, as at the end of every fan phase.
 // Fade 22 "helles Ix", the light X: sixteen right triangles slide in from the edges, two from
 // each edge into each quarter it touches; what stays uncovered is an X along the diagonals
 // that thins out until it vanishes.
@@ -51,7 +54,8 @@ int DarkXSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
 }
 
 // Phase length p = N div 3: steps 0 .. 2p - 1 grow the bands, steps 2p .. N - 1 turn the fans.
-// The progress u is one real per step; every coordinate scaled by it is truncated.
+// The progress u is one real per step; every coordinate scaled by it is truncated. p = 0
+// leaves only step 0, drawn with the fans closed (u = 1).
 void DarkXStep(const Run& run, int k, canvas::Canvas& c) {
   const Geometry& g = run.g;
   const int p = run.N / 3;
@@ -72,7 +76,7 @@ void DarkXStep(const Run& run, int k, canvas::Canvas& c) {
     for (Corner corner : kCorners) DrawPlaced(c, corner, band, right, bottom);
     return;
   }
-  const Real u = static_cast<Real>(K - 2 * p) / p;
+  const Real u = p == 0 ? Real{1} : static_cast<Real>(K - 2 * p) / p;
   // Top wedge: fan about the band's far upper corner, free end running along the top edge.
   const std::array<Point, 3> top{
       {{g.ew, 0}, {Truncate((g.hw - g.ew) * u) + g.ew - 1, 0}, {g.hw - 1, g.hh - g.eh - 1}}};

@@ -1,5 +1,6 @@
 #include "fades/fade.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -75,7 +76,8 @@ Run SetUp(int fade, int width, int height, const RandomBelow& random) {
   run.fade = fade;
   run.g = Geometry::Of(width, height);
   if (const CatalogueRow* row = Find(fade)) {
-    run.N = row->ops->set_up(run.g, run.state, random);
+    // Every run has a step to draw, however small the screen.
+    run.N = std::max(1, row->ops->set_up(run.g, run.state, random));
   } else if (fade == kTestPattern) {
     run.N = 2001;
   } else {

@@ -52,13 +52,17 @@ using RandomBelow = std::function<int(int n)>;
 struct Run {
   int fade = 0;
   Geometry g;
-  int N = 1;          // step count, at least 1; steps are k = 0 .. N - 1
+  int N = 1;          // step count, at least 1 at every size; steps are k = 0 .. N - 1
   FamilyState state;  // filled by the family's set-up
 };
 
-// Full-screen set-up for fade `fade` on a width x height screen. Fades 8 and 9 draw their
-// random numbers here. Unknown fade numbers get N = 1; the test pattern 99 gets N = 2001
-// (its drawing belongs to the screensaver window, Step draws nothing for it).
+// Full-screen set-up for fade `fade` on a width x height screen (1 x 1 and up). Fades 8 and
+// 9 draw their random numbers here. N is at least 1 at every size: a fade whose step-count
+// formula gives less on a small screen (fade 23 at most 58 pixels wide and high) gets
+// N = 1, and the driver's fill after the last step covers what such a step leaves. Every
+// step of every fade is defined at every size up to 16384 x 16384. Unknown fade numbers get
+// N = 1; the test pattern 99 gets N = 2001 (its drawing belongs to the screensaver window,
+// Step draws nothing for it).
 Run SetUp(int fade, int width, int height, const RandomBelow& random);
 
 // Draws step k (0 .. N - 1) of the run onto the screen copy.

@@ -1,7 +1,9 @@
 // Fade 23 "4-Zimmer-Wohnung", the floor plan of a four-room flat: first three vertical walls
 // grow from the top and bottom edges and three horizontal walls from the left and right edges
 // until they form a grid of four rooms; then bands grow out of every wall into the rooms from
-// both sides until they meet. The fade does not change the pen or the brush.
+// both sides until they meet. The fade does not change the pen or the brush. Below 120 pixels
+// a room size is negative and the walls lie partly off the screen; on screens at most 58
+// pixels wide and high the step count formula falls below 1, and SetUp gives the run one step.
 #include <algorithm>
 #include <array>
 #include <span>

@@ -49,6 +49,20 @@ TEST(DarkX, ProgressIsOneExtendedRealPerStep) {
   EXPECT_EQ(k302[1], "polygon [(0, 60), (0, 153), (239, 239)]");
 }
 
+// Under 4 pixels high (wide in portrait) the phase length is 0: no bands, and the one step
+// draws the fans closed (u = 1), landscape and portrait alike.
+TEST(DarkX, WithoutABandPhaseTheOneStepClosesTheFans) {
+  const Lines flat = StepShapes(18, 1000, 3, 0);
+  ASSERT_EQ(flat.size(), 8u);
+  EXPECT_EQ(flat[0], "polygon [(125, 0), (499, 0), (499, 0)]");
+  EXPECT_EQ(flat[1], "polygon [(0, 0), (0, 0), (374, 0)]");
+  EXPECT_EQ(flat[2], "polygon [(874, 2), (500, 2), (500, 2)]");
+  const Lines narrow = StepShapes(18, 3, 1000, 0);
+  ASSERT_EQ(narrow.size(), 8u);
+  EXPECT_EQ(narrow[0], "polygon [(0, 0), (0, 0), (0, 374)]");
+  EXPECT_EQ(narrow[1], "polygon [(0, 125), (0, 499), (0, 499)]");
+}
+
 // At the end of the bands the four wedges are open.
 TEST(DarkX, WedgesOpenWhenTheBandsMeet) {
   const canvas::Bitmap x = testing::RunOver(18, 1024, 768, 383);

@@ -53,6 +53,10 @@ TEST(RenderFades, BadArgumentsExitWithTwoAndWriteNothing) {
       "--fade 3 --size 64x48 --out p",
       "--fade 3 --size 64x48 --at 0 --every 5 --out p",
       "--fade 3 --size 64x48 --at 33 --out p",  // N = 33: the last step is 32
+      "--fade 3 --size 64x48 --at 0,1000000000 --out p",
+      "--fade 23 --size 7x5 --at 1 --out p",      // N = 1 on screens of at most 58 x 58
+      "--fade 23 --size 58x58 --at 0,1 --out p",  // nothing written for the good step either
+      "--fade 18 --size 1000x3 --at 1 --out p",   // N = 1 below 4 pixels high
       "--fade 3 --size 64x --at 0 --out p",
       "--fade 3 --size 0x48 --at 0 --out p",
       "--fade 3 --at 0 --out p",
@@ -119,6 +123,32 @@ TEST(RenderFades, EveryMAlsoWritesTheLastStepAndTakesABackground) {
   ASSERT_TRUE(canvas::ReadBmp((dir / "q-0.bmp").string(), first));
   EXPECT_EQ(first.Pixel(0, 10), 0x000000u);
   EXPECT_EQ(first.Pixel(1, 10), 0x00FF00u);
+}
+
+// Screens so small that the step-count formula gives no step (fade 23) or divides by zero
+// (fade 18) still make one step, drawn and written like any other.
+TEST(RenderFades, TinyScreensHaveOneStep) {
+  struct Case {
+    int fade, W, H;
+  };
+  for (const Case& t :
+       {Case{23, 7, 5}, Case{23, 58, 58}, Case{23, 1, 1}, Case{18, 1000, 3}, Case{18, 2, 2}}) {
+    const std::string size = std::to_string(t.W) + "x" + std::to_string(t.H);
+    const std::string what = "fade " + std::to_string(t.fade) + " at " + size;
+    const fs::path dir = FreshDir("tiny");
+    const Result r =
+        Render("--fade " + std::to_string(t.fade) + " --size " + size + " --every 1 --out p", dir);
+    ASSERT_EQ(r.status, 0) << what;
+    EXPECT_EQ(r.out, "N=1\ncolour=0x000000\n") << what;
+    canvas::Bitmap written;
+    ASSERT_TRUE(canvas::ReadBmp((dir / "p-0.bmp").string(), written)) << what;
+    canvas::Bitmap expected = render::TestDesktop(t.W, t.H);
+    canvas::BitmapCanvas c(expected);
+    c.SetBrushAndPenColour(0x000000);
+    fades::Step(fades::SetUp(t.fade, t.W, t.H, [](int) { return 0; }), 0, c);
+    EXPECT_EQ(written, expected) << what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << what;
+  }
 }
 
 TEST(RenderFades, ThumbnailFramesAndSheet) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "fades/fade.h"
 #include "support/jv_debug_1.h"
 #include "tests/screensaver/run_fixture.h"
 
@@ -71,5 +75,79 @@ TEST_F(RunTest, EveryFadeRunsToItsEndStage) {
         fade, r.N, r.D, r.steps_drawn, static_cast<long long>(end_of_steps), idle_per_step);
   }
 }
+
+// Every fade at the smallest and the most lopsided screens, in turbo: the run draws at least
+// one step, draws them all, and its fill after the last step leaves the whole picture in the
+// fade colour (black; the desktop holds none of it). The sanitizer build runs the unit cases,
+// so undefined behaviour of a fade or of its drawing at these sizes fails it. A case is one
+// screen and one fade, or every fade (fade 0).
+struct Screen {
+  int w, h, fade;
+};
+
+const Screen kTinyAndLopsided[] = {{1, 1, 0},    {1, 2, 0}, {2, 1, 0},   {2, 2, 0},  {3, 1000, 0},
+                                   {1000, 3, 0}, {7, 5, 0}, {58, 58, 0}, {59, 59, 0}};
+
+// The tallest screen, a case per fade. Its runs are long: a step count and rows per step that
+// both grow with the height (fade 22: 8193 steps of sixteen triangles up to 8192 rows high)
+// take up to 40 s in the native build and 4 minutes under the sanitizers, so these cases carry
+// the label "slow" (tests/screensaver/CMakeLists.txt), which scripts/test.sh runs natively.
+std::vector<Screen> Tallest() {
+  std::vector<Screen> cases;
+  for (const fades::CatalogueRow& row : fades::Catalogue()) cases.push_back({1, 16384, row.number});
+  return cases;
+}
+
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.w << "x" << s.h;
+  if (s.fade != 0) *os << " fade " << s.fade;
+}
+
+class EveryFadeOnScreen : public RunTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  // One run of `fade` on the case's screen; a failed assertion ends this run's checks only.
+  void RunAndCheck(int fade) {
+    const Screen s = GetParam();
+    const std::string what =
+        "fade " + std::to_string(fade) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+    Reset(s.w, s.h);
+    Settings(false, false, false);
+    canvas::Bitmap desktop(s.w, s.h);
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) desktop.SetPixel(x, y, (x + y) % 2 ? 0xFFFFFF : 0x808080);
+    app->SetScreenPicture(desktop);
+    app->KeyAt(600000, 'A');  // long after the last turbo step
+    Run(-fade);
+    ASSERT_GE(Report().N, 1) << what;
+    ASSERT_EQ(Report().steps_drawn, Report().N) << what;
+    ASSERT_EQ(static_cast<int>(steps.size()), Report().N) << what;
+    const canvas::Bitmap& picture = Image().Picture();
+    ASSERT_EQ(picture.Width(), s.w) << what;
+    ASSERT_EQ(picture.Height(), s.h) << what;
+    int open = 0;
+    std::string first;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (picture.Pixel(x, y) != 0x000000 && open++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    EXPECT_EQ(open, 0) << what << ", first at " << first;
+  }
+};
+
+TEST_P(EveryFadeOnScreen, EndsCoveredInTheFadeColour) {
+  if (GetParam().fade != 0) return RunAndCheck(GetParam().fade);
+  for (const fades::CatalogueRow& row : fades::Catalogue()) RunAndCheck(row.number);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Screen>& info) {
+  const Screen& s = info.param;
+  std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+  if (s.fade != 0) name += "_Fade" + std::to_string(s.fade);
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyAndLopsided, EveryFadeOnScreen, ::testing::ValuesIn(kTinyAndLopsided),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Tallest, EveryFadeOnScreen, ::testing::ValuesIn(Tallest()), CaseName);
 
 }  // namespace
