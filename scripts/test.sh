@@ -49,6 +49,8 @@ fi
 echo "== Sanitizer build (Clang, ASan + UBSan)"
 # End-to-end runs drive the real toolkit, whose own allocations LeakSanitizer reports.
 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "slow|e2e" || status=1
+echo "== Sanitizer build: every fade run on the tallest screen (1 x 16384; minutes each)"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -R '^Tallest/' || status=1
 echo "== Fuzz targets (libFuzzer, ASan + UBSan): 60 s each, all at once"
 bash scripts/fuzz.sh 60 || status=1
 echo "== Native build (GCC)"
