@@ -358,9 +358,9 @@ class Application {
   // Full path of the running program file (as the system reports it).
   virtual std::string ProgramFile() = 0;
   // The user's own config folder for this program (Linux $XDG_CONFIG_HOME/tunkel,
-  // Windows %APPDATA%\Tunkel); it may not exist yet.
+  // Windows %APPDATA%\Tunkel); it may not exist yet. "" when the user has no home folder.
   virtual std::string UserConfigFolder() = 0;
-  // Where the thumbnail sheet is exported to.
+  // Where the thumbnail sheet is exported to ("" when the user has no home folder).
   virtual std::string SheetPath() = 0;
 };
 
