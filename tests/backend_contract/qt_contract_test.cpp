@@ -126,21 +126,4 @@ namespace contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BackendContract, QtBackend);
 }  // namespace contract
 
-int main(int argc, char** argv) {
-  // A 1024 x 768 offscreen screen at 96 dpi, unless the caller chose a platform.
-  QTemporaryDir dir;
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    const QString config = dir.filePath("screens.json");
-    QFile f(config);
-    if (f.open(QIODevice::WriteOnly)) {
-      f.write(R"({"screens":[{"name":"S0","x":0,"y":0,"width":1024,"height":768,)"
-              R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-      f.close();
-    }
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
-  }
-  platform::qt::PrepareEnvironment();
-  QApplication qt_app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+#include "tests/qt/qt_test_main.h"
