@@ -15,22 +15,10 @@
 
 namespace canvas {
 
-Rect BitmapCanvas::TakeDirty() {
-  const Rect d = dirty_;
-  dirty_ = {};
+DirtyRegion BitmapCanvas::TakeDirty() {
+  const DirtyRegion d = dirty_;
+  dirty_.Clear();
   return d;
-}
-
-void BitmapCanvas::Touch(const Rect& r) {
-  if (r.IsEmpty()) return;
-  if (dirty_.IsEmpty()) {
-    dirty_ = r;
-    return;
-  }
-  dirty_.left = std::min(dirty_.left, r.left);
-  dirty_.top = std::min(dirty_.top, r.top);
-  dirty_.right = std::max(dirty_.right, r.right);
-  dirty_.bottom = std::max(dirty_.bottom, r.bottom);
 }
 
 template <class Draw>

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "canvas/bitmap.h"
+#include "canvas/dirty_region.h"
 #include "canvas/geometry.h"
 #include "canvas/painted_runs.h"
 
@@ -108,11 +109,14 @@ class BitmapCanvas : public Canvas {
   Bitmap& bitmap() { return *bitmap_; }
   const Bitmap& bitmap() const { return *bitmap_; }
 
-  // The union of the pixels touched since the last call (empty when none), then resets it.
-  Rect TakeDirty();
-  const Rect& dirty() const { return dirty_; }
+  // The pixels touched since the last call (empty when none), then starts afresh.
+  DirtyRegion TakeDirty();
+  const DirtyRegion& dirty() const { return dirty_; }
   // Marks the whole bitmap as touched (a new or replaced picture).
-  void MarkAllDirty() { dirty_ = {0, 0, bitmap_->Width(), bitmap_->Height()}; }
+  void MarkAllDirty() {
+    dirty_.Clear();
+    dirty_.Add({0, 0, bitmap_->Width(), bitmap_->Height()});
+  }
   // Pixels written since the canvas was made, counting a pixel written twice twice: the work
   // its drawing did, which clipping keeps to the visible part of each shape.
   std::int64_t PixelsWritten() const { return pixels_written_; }
@@ -127,8 +131,8 @@ class BitmapCanvas : public Canvas {
   void DoSetPixel(std::int32_t x, std::int32_t y, Colour c) override;
   void DoCopyRect(const Rect& dest, const Rect& src) override;
 
-  // Grows the dirty rectangle by r (already clipped to the bitmap).
-  void Touch(const Rect& r);
+  // Adds r (already clipped to the bitmap) to the dirty region.
+  void Touch(const Rect& r) { dirty_.Add(r); }
 
  private:
   // Runs one drawing step on a surface of the bitmap, with the painted-runs record
@@ -137,7 +141,7 @@ class BitmapCanvas : public Canvas {
   void OnSurface(Draw&& draw);
 
   Bitmap* bitmap_;
-  Rect dirty_{};
+  DirtyRegion dirty_;
   std::int64_t pixels_written_ = 0;
   PaintedRuns runs_;
   std::uint64_t seen_version_ = 0;

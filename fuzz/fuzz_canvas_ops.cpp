@@ -187,22 +187,26 @@ void Poke(const Op& op, Bitmap& b) {
 }
 
 // Every pixel that differs between before and after lies in dirty, which lies in the surface.
-void RequireInsideDirty(const Bitmap& before, const Bitmap& after, const Rect& dirty, int step,
-                        const char* who) {
+void RequireInsideDirty(const Bitmap& before, const Bitmap& after, const canvas::DirtyRegion& dirty,
+                        int step, const char* who) {
   const int w = after.Width(), h = after.Height();
-  if (!dirty.IsEmpty())
-    FUZZ_REQUIRE(dirty.left >= 0 && dirty.top >= 0 && dirty.right <= w && dirty.bottom <= h,
-                 "step %d, %s: dirty %d,%d,%d,%d outside %d x %d", step, who, dirty.left, dirty.top,
-                 dirty.right, dirty.bottom, w, h);
+  FUZZ_REQUIRE(dirty.Count() <= canvas::DirtyRegion::kMaxRects, "step %d, %s: %d dirty rectangles",
+               step, who, dirty.Count());
+  for (const Rect& d : dirty.Rects())
+    FUZZ_REQUIRE(!d.IsEmpty() && d.left >= 0 && d.top >= 0 && d.right <= w && d.bottom <= h,
+                 "step %d, %s: dirty %d,%d,%d,%d outside %d x %d", step, who, d.left, d.top,
+                 d.right, d.bottom, w, h);
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* a = before.Row(y);
     const std::uint32_t* b = after.Row(y);
     if (std::memcmp(a, b, static_cast<std::size_t>(w) * sizeof *a) == 0) continue;
     for (int x = 0; x < w; ++x) {
       if (a[x] == b[x]) continue;
-      FUZZ_REQUIRE(x >= dirty.left && x < dirty.right && y >= dirty.top && y < dirty.bottom,
-                   "step %d, %s: pixel %d,%d changed outside dirty %d,%d,%d,%d", step, who, x, y,
-                   dirty.left, dirty.top, dirty.right, dirty.bottom);
+      bool inside = false;
+      for (const Rect& d : dirty.Rects())
+        inside = inside || (x >= d.left && x < d.right && y >= d.top && y < d.bottom);
+      FUZZ_REQUIRE(inside, "step %d, %s: pixel %d,%d changed outside the dirty region", step, who,
+                   x, y);
     }
   }
 }

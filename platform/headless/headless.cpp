@@ -122,8 +122,10 @@ HeadlessLabel::HeadlessLabel(std::string name, HeadlessWindow* window, Panel* pa
     : ControlRecord(window, parent, order, std::move(name), *window) {}
 
 void HeadlessImage::Present() {
-  const canvas::Rect d = Canvas().TakeDirty();
-  if (!d.IsEmpty()) presented_.push_back(d);
+  const canvas::DirtyRegion d = Canvas().TakeDirty();
+  if (d.IsEmpty()) return;
+  presents_.push_back(d);
+  rects_.insert(rects_.end(), d.Rects().begin(), d.Rects().end());
 }
 
 void HeadlessTimer::SetInterval(int ms) {

@@ -146,7 +146,8 @@ using HeadlessPanel = PlainRecord<Panel>;
 using HeadlessBevel = PlainRecord<Bevel>;
 using HeadlessShape = PlainRecord<Shape>;
 
-// Presents its canvas's dirty rectangle at every message pass and on Repaint().
+// Presents its canvas's dirty region at every message pass and on Repaint(), one rectangle
+// after the other, and records them.
 class HeadlessImage : public ControlRecord<Image> {
  public:
   HeadlessImage(std::string name, HeadlessWindow* window, Panel* parent, int order)
@@ -155,17 +156,19 @@ class HeadlessImage : public ControlRecord<Image> {
     ControlRecord::Repaint();
     Present();
   }
-  // Takes the dirty rectangle; counts presents that had something to show.
+  // Takes the dirty region; counts presents that had something to show.
   void Present();
-  int Presents() const { return static_cast<int>(presented_.size()); }
-  canvas::Rect LastPresented() const {
-    return presented_.empty() ? canvas::Rect{} : presented_.back();
+  int Presents() const { return static_cast<int>(presents_.size()); }
+  // The region of the last present that had something to show.
+  canvas::DirtyRegion LastPresented() const {
+    return presents_.empty() ? canvas::DirtyRegion{} : presents_.back();
   }
   // Every rectangle presented, in order.
-  const std::vector<canvas::Rect>& PresentedRects() const { return presented_; }
+  const std::vector<canvas::Rect>& PresentedRects() const { return rects_; }
 
  private:
-  std::vector<canvas::Rect> presented_;
+  std::vector<canvas::DirtyRegion> presents_;
+  std::vector<canvas::Rect> rects_;
 };
 
 class HeadlessTimer : public Timer {

@@ -161,10 +161,11 @@ class ImageWidget : public Hooked<QWidget> {
     // Format_RGB32 is the bitmap's own pixel order (0x00RRGGBB): Qt reads it in place.
     const QImage img(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(),
                      static_cast<qsizetype>(b.Width()) * 4, QImage::Format_RGB32);
-    const QRect r = e->rect() & img.rect();
-    if (r.isEmpty()) return;
     QPainter p(this);
-    p.drawImage(r.topLeft(), img, r);
+    for (const QRect& asked : e->region()) {
+      const QRect r = asked & img.rect();
+      if (!r.isEmpty()) p.drawImage(r.topLeft(), img, r);
+    }
     if (on_screensaver_ && FirstFrameHook()) {
       p.end();
       std::function<void()> hook = std::move(FirstFrameHook());
@@ -444,22 +445,28 @@ class QtImage : public QtControl<Image, ImageWidget> {
     Attach(new ImageWidget(place.parent, *this, on_screensaver));
   }
 
-  // The canvas's dirty rectangle goes to Qt as an update of just that rectangle.
+  // Each rectangle of the canvas's dirty region goes to Qt as an update of just that
+  // rectangle.
   void Flush() {
-    const canvas::Rect d = Canvas().TakeDirty();
+    const canvas::DirtyRegion d = Canvas().TakeDirty();
     if (d.IsEmpty()) return;
     // A picture that covers the whole widget needs no background below it.
     w_->setAttribute(Qt::WA_OpaquePaintEvent,
                      Picture().Width() >= w_->width() && Picture().Height() >= w_->height());
-    w_->update(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+    for (const canvas::Rect& r : d.Rects()) w_->update(ToQRect(r));
   }
   void Repaint() override {
-    const canvas::Rect d = Canvas().TakeDirty();
+    const canvas::DirtyRegion d = Canvas().TakeDirty();
     if (d.IsEmpty()) {
       w_->repaint();
-    } else {
-      w_->repaint(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+      return;
     }
+    for (const canvas::Rect& r : d.Rects()) w_->repaint(ToQRect(r));
+  }
+
+ private:
+  static QRect ToQRect(const canvas::Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
 };
 

@@ -499,18 +499,27 @@ void ParentFontChanged(Control& c) {
 }
 
 void PresentImage(Core& image) {
-  canvas::Rect d = image.image->Canvas().TakeDirty();
+  const canvas::DirtyRegion d = image.image->Canvas().TakeDirty();
   if (d.IsEmpty() || !image.hwnd) return;
-  RECT r{d.left, d.top, d.right, d.bottom};
-  InvalidateRect(image.hwnd, &r, FALSE);
-  UpdateWindow(image.hwnd);
+  // One paint per rectangle: the window then copies exactly that rectangle.
+  for (const canvas::Rect& dr : d.Rects()) {
+    RECT r{dr.left, dr.top, dr.right, dr.bottom};
+    InvalidateRect(image.hwnd, &r, FALSE);
+    UpdateWindow(image.hwnd);
+  }
   // A message check hands what was painted to the screen now (Wine keeps a window's pixels
   // in its own buffer until the thread looks at its queue); it removes nothing.
   MSG peek;
   PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD);
-  RECT in_parent{r.left + image.bounds.left, r.top + image.bounds.top, r.right + image.bounds.left,
-                 r.bottom + image.bounds.top};
-  for (Core* label : TransparentLabelsOver(*image.form, image.parent, in_parent)) {
+  std::vector<Core*> labels;
+  for (const canvas::Rect& dr : d.Rects()) {
+    RECT in_parent{dr.left + image.bounds.left, dr.top + image.bounds.top,
+                   dr.right + image.bounds.left, dr.bottom + image.bounds.top};
+    for (Core* label : TransparentLabelsOver(*image.form, image.parent, in_parent)) {
+      if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+    }
+  }
+  for (Core* label : labels) {
     InvalidateRect(label->hwnd, nullptr, TRUE);
     UpdateWindow(label->hwnd);
   }

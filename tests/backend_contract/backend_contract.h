@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -392,6 +393,33 @@ TYPED_TEST_P(BackendContract, ImagePresentsOnlyWhatChanged) {
             (std::vector<canvas::Rect>{{20, 30, 30, 45}, {100, 100, 110, 104}}));
 }
 
+// Shapes drawn far apart are presented as rectangles of their own: exactly the rectangles of
+// the canvas's dirty region, not the box around them.
+TYPED_TEST_P(BackendContract, ImagePresentsExactlyItsDirtyRectangles) {
+  Window& w = this->NewWindow(WindowKind::kScreensaver);
+  w.SetBounds({0, 0, 300, 200});
+  platform::Image* image = w.CreateImage("ImScreen");
+  image->SetBounds({0, 0, 300, 200});
+  image->SetPictureSize(300, 200);
+  this->backend_.Show(w);
+  this->App().ProcessMessages();
+  this->backend_.WatchPresents(*image);
+  image->Canvas().SetBrushColour(0x00FF00);
+  const std::vector<canvas::Rect> drawn = {
+      {10, 10, 20, 20}, {250, 80, 260, 90}, {40, 170, 50, 175}};
+  for (const canvas::Rect& r : drawn) image->Canvas().FillRect(r);
+  ASSERT_EQ(image->Canvas().dirty().Count(), 3);
+  this->App().ProcessMessages();
+  auto sorted = [](std::vector<canvas::Rect> v) {
+    std::sort(v.begin(), v.end(), [](const canvas::Rect& a, const canvas::Rect& b) {
+      return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return v;
+  };
+  EXPECT_EQ(sorted(this->backend_.Presented()), drawn);
+  EXPECT_EQ(image->Picture().Pixel(255, 85), 0x00FF00u);
+}
+
 // --- windows
 
 TYPED_TEST_P(BackendContract, ClosingTheMainWindowRunsOnCloseAndTerminates) {
@@ -420,6 +448,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     ClicksReachOnClickWithTheirControl, MouseInputGoesToTheControlUnderThePointer,
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
-    ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates);
+    ImagePresentsOnlyWhatChanged, ImagePresentsExactlyItsDirtyRectangles,
+    ClosingTheMainWindowRunsOnCloseAndTerminates);
 
 }  // namespace contract

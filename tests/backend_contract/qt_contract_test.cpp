@@ -28,8 +28,8 @@ class PaintSpy : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Paint) {
-      const QRect r = static_cast<QPaintEvent*>(e)->rect();
-      rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+      for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+        rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
     return false;
   }
