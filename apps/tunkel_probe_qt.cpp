@@ -1,6 +1,7 @@
 // tunkel-probe: the tunkel program plus lines on stderr with the wall-clock times of its start,
-// of the Qt application and the backend being ready, and of the screensaver window's first
-// painted picture, for the start-up benchmark (scripts/bench-linux.sh). Not installed.
+// of the Qt application and the backend being ready, of the start and end of the screen copy,
+// and of the screensaver window's first picture on screen, for the start-up benchmark
+// (scripts/bench-linux.sh). Not installed.
 #include <time.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   platform::qt::QtApp app;
   Mark("backend");
   platform::qt::OnFirstScreensaverFrame([] { Mark("first-frame"); });
+  platform::qt::OnScreenCopy([] { Mark("copy-begin"); }, [] { Mark("copy-end"); });
   const std::vector<std::string> args(argv + 1, argv + argc);
   return shell::RunEntry(app, args);
 }

@@ -15,20 +15,55 @@ namespace canvas {
 Bitmap::Bitmap(int width, int height, Colour fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, ToNative(fill)) {}
+      pixels_(static_cast<std::size_t>(width_) * height_, ToNative(fill)),
+      data_(pixels_.data()) {}
 
-Bitmap::Bitmap(Bitmap&& other) noexcept
-    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+Bitmap::Bitmap(int width, int height, std::unique_ptr<PixelMemory> memory)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (memory != nullptr && Count() > 0) {
+    memory_ = std::move(memory);
+    data_ = memory_->Pixels();
+  } else {
+    pixels_.assign(Count(), 0);
+    data_ = pixels_.data();
+  }
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.data_, other.data_ + other.Count()),
+      data_(pixels_.data()) {}
+
+void Bitmap::TakeFrom(Bitmap& other) noexcept {
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  memory_ = std::move(other.memory_);
+  data_ = memory_ != nullptr ? memory_->Pixels() : pixels_.data();
   other.width_ = other.height_ = 0;
   other.pixels_.clear();
+  other.memory_.reset();
+  other.data_ = nullptr;
   ++other.version_;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+  TakeFrom(other);
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
   if (this != &other) {
-    width_ = other.width_;
-    height_ = other.height_;
-    pixels_ = other.pixels_;
+    if (memory_ != nullptr && width_ == other.width_ && height_ == other.height_) {
+      // Same size: the pixels stay in the memory provided for them.
+      std::copy(other.data_, other.data_ + other.Count(), data_);
+    } else {
+      memory_.reset();
+      pixels_.assign(other.data_, other.data_ + other.Count());
+      data_ = pixels_.data();
+      width_ = other.width_;
+      height_ = other.height_;
+    }
   }
   ++version_;
   return *this;
@@ -36,20 +71,23 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
-    width_ = other.width_;
-    height_ = other.height_;
-    pixels_ = std::move(other.pixels_);
-    other.width_ = other.height_ = 0;
-    other.pixels_.clear();
-    ++other.version_;
+    // The old pixels go first, so the two are never held at once.
+    pixels_ = {};
+    memory_.reset();
+    TakeFrom(other);
   }
   ++version_;
   return *this;
 }
 
+bool Bitmap::operator==(const Bitmap& other) const {
+  return width_ == other.width_ && height_ == other.height_ &&
+         std::equal(data_, data_ + Count(), other.data_);
+}
+
 void Bitmap::Fill(Colour c) {
   ++version_;
-  std::fill(pixels_.begin(), pixels_.end(), ToNative(c));
+  std::fill(data_, data_ + Count(), ToNative(c));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,12 +20,26 @@ constexpr Colour FromNative(std::uint32_t p) {
   return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+// Memory for a bitmap's pixels that someone else provides: a backend's shared memory or DIB
+// section, which the screen copy lands in and the window is presented from, so that a frame
+// is held once.
+class PixelMemory {
+ public:
+  virtual ~PixelMemory() = default;
+  // Room for the bitmap's width x height pixels, rows one after the other without padding;
+  // valid for the memory's life.
+  virtual std::uint32_t* Pixels() = 0;
+};
+
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Colour fill = 0xFFFFFF);
-  Bitmap(const Bitmap& other)
-      : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+  // Pixels in `memory` (width x height of them), as they are: nothing is written. Null
+  // memory, or a size of 0, gives a bitmap of its own memory, black.
+  Bitmap(int width, int height, std::unique_ptr<PixelMemory> memory);
+  // A copy keeps its pixels in memory of its own.
+  Bitmap(const Bitmap& other);
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(const Bitmap& other);
   Bitmap& operator=(Bitmap&& other) noexcept;
@@ -37,16 +52,16 @@ class Bitmap {
   // counts as a change (see Version).
   std::uint32_t* Row(int y) {
     ++version_;
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    return data_ + static_cast<std::size_t>(y) * width_;
   }
-  const std::uint32_t* Row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
-  }
+  const std::uint32_t* Row(int y) const { return data_ + static_cast<std::size_t>(y) * width_; }
   std::uint32_t* Data() {
     ++version_;
-    return pixels_.data();
+    return data_;
   }
-  const std::uint32_t* Data() const { return pixels_.data(); }
+  const std::uint32_t* Data() const { return data_; }
+  // The memory someone else provided for the pixels (nullptr: the bitmap's own).
+  PixelMemory* Memory() const { return memory_.get(); }
 
   // COLORREF of one pixel; (x, y) must lie inside.
   Colour Pixel(int x, int y) const { return FromNative(Row(y)[x]); }
@@ -54,18 +69,22 @@ class Bitmap {
 
   void Fill(Colour c);
   // Same size and pixels.
-  bool operator==(const Bitmap& other) const {
-    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
-  }
+  bool operator==(const Bitmap& other) const;
 
   // Grows whenever the pixels may have changed: any writable access, fill or assignment. A
   // canvas compares it with the value after its own last write to notice writes by others.
   std::uint64_t Version() const { return version_; }
 
  private:
+  std::size_t Count() const { return static_cast<std::size_t>(width_) * height_; }
+  // Takes other's size and pixels, leaving it empty.
+  void TakeFrom(Bitmap& other) noexcept;
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // own memory, unless memory_ holds the pixels
+  std::unique_ptr<PixelMemory> memory_;
+  std::uint32_t* data_ = nullptr;  // the pixels: pixels_.data() or memory_->Pixels()
   std::uint64_t version_ = 0;
 };
 

@@ -49,6 +49,35 @@ void Label::ContentChanged() {
   if (b != old) SetBounds(b);
 }
 
+void Image::NewPicture(int w, int h) {
+  picture_ = canvas::Bitmap();  // a frame is held once, also while the next one is made
+  std::unique_ptr<canvas::PixelMemory> memory = w > 0 && h > 0 ? PictureMemory(w, h) : nullptr;
+  if (memory != nullptr) {
+    picture_ = canvas::Bitmap(w, h, std::move(memory));
+  } else {
+    picture_ = canvas::Bitmap(w, h);  // white already
+  }
+  canvas_.MarkAllDirty();
+}
+
+void Image::SetPictureSize(int w, int h) {
+  NewPicture(w, h);
+  if (picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
+}
+
+bool Image::SetPictureFromScreen(Application& app, int w, int h) {
+  NewPicture(w, h);
+  bool copied = false;
+  try {
+    copied = app.CopyScreen(picture_);
+  } catch (...) {
+    if (picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
+    throw;
+  }
+  if (!copied && picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
+  return copied;
+}
+
 Label* Window::CreateLabel(const std::string& name, Panel* parent) {
   return WithDefaultBounds(NewLabel(name, parent));
 }

@@ -205,8 +205,11 @@ class Shape : public Control {
   using Control::Control;
 };
 
+class Application;
+
 // Shows a Bitmap at its top-left corner. Drawing goes through Canvas(); the backend presents
-// only the canvas's dirty rectangle, at the next message pass or on Repaint().
+// each rectangle of the canvas's dirty region, at the next message pass or on Repaint(), from
+// the picture's own pixels (a backend may provide the memory they live in).
 class Image : public Control {
  public:
   ControlKind Kind() const override { return ControlKind::kImage; }
@@ -215,10 +218,11 @@ class Image : public Control {
   const canvas::Bitmap& Picture() const { return picture_; }
   canvas::BitmapCanvas& Canvas() { return canvas_; }
   // A new picture of w x h, all white; the canvas keeps its pen and brush. Everything dirty.
-  void SetPictureSize(int w, int h) {
-    picture_ = canvas::Bitmap(w, h);
-    canvas_.MarkAllDirty();
-  }
+  void SetPictureSize(int w, int h);
+  // A new picture of w x h holding the copy of the screen (Application::CopyScreen), which
+  // lands straight in it; nothing else is written first. Where the copy fails the picture is
+  // white, as SetPictureSize makes it, and the result is false. Everything dirty.
+  bool SetPictureFromScreen(Application& app, int w, int h);
   // Replaces the picture by a copy of `b` (same rules as SetPictureSize).
   void AssignPicture(const canvas::Bitmap& b) {
     picture_ = b;
@@ -227,8 +231,16 @@ class Image : public Control {
 
  protected:
   using Control::Control;
+  // Memory for a new picture of w x h that the backend presents from, or nullptr for the
+  // bitmap's own.
+  virtual std::unique_ptr<canvas::PixelMemory> PictureMemory(int /*w*/, int /*h*/) {
+    return nullptr;
+  }
 
  private:
+  // A new picture of w x h, its pixels as the memory holds them; the old one goes first.
+  void NewPicture(int w, int h);
+
   canvas::Bitmap picture_;
   canvas::BitmapCanvas canvas_{picture_};
 };

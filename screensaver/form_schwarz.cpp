@@ -87,11 +87,11 @@ struct Tss::Impl {
     support::LogLine("Tunkel=" + std::to_string(r.fade));
   }
 
-  // The screen into the picture; any failure leaves the picture empty and the run goes on.
+  // A picture of the screen's size with the screen copy straight in it; any failure leaves
+  // the picture empty and the run goes on.
   void CopyScreen() {
     try {
-      // Straight into the picture: a failed copy leaves it as it is, empty.
-      if (app.CopyScreen(image->Picture())) image->Canvas().MarkAllDirty();
+      image->SetPictureFromScreen(app, W, H);
     } catch (...) {
       // No screen copy: the fade runs over the empty picture.
     }
@@ -110,7 +110,6 @@ struct Tss::Impl {
     window->SetDoubleBuffered(true);
     window->SetBounds({0, 0, W, H});
     image->SetBounds({0, 0, W, H});
-    image->SetPictureSize(W, H);
     CopyScreen();
     canvas::BitmapCanvas& canvas = image->Canvas();
     canvas.SetBrushAndPenColour(report.fade_colour);

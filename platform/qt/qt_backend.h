@@ -4,4 +4,5 @@
 
 #include "platform/qt/qt_app.h"       // QtApp, PrepareEnvironment
 #include "platform/qt/qt_controls.h"  // WidgetOf(Control&), OnFirstScreensaverFrame
+#include "platform/qt/qt_screen.h"    // OnScreenCopy
 #include "platform/qt/qt_window.h"    // WidgetOf(Window&)

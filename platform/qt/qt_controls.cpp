@@ -15,10 +15,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_screen.h"
 
 namespace platform::qt {
 
@@ -149,10 +151,49 @@ std::function<void()>& FirstFrameHook() {
   return hook;
 }
 
+// An image's widget. On a screensaver window with X11 the picture is put into the window
+// straight from the picture's memory, rectangle by rectangle, and Qt's backing store (a
+// buffer of the window's size) gets only the few pixels below transparent labels, which Qt
+// draws the labels over: no second frame is held. Elsewhere (thumbnails, other platforms)
+// Qt paints it.
 class ImageWidget : public Hooked<QWidget> {
  public:
   ImageWidget(QWidget* parent, Image& image, bool on_screensaver)
-      : Hooked<QWidget>(parent), image_(image), on_screensaver_(on_screensaver) {}
+      : Hooked<QWidget>(parent),
+        image_(image),
+        on_screensaver_(on_screensaver),
+        on_screen_(on_screensaver && CanPutPictures()) {
+    if (on_screen_) setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  bool OnScreen() const { return on_screen_; }
+
+  // Presents these rectangles (widget coordinates) of the picture now.
+  void Present(const canvas::DirtyRegion& d) {
+    if (!on_screen_) {
+      for (const canvas::Rect& r : d.Rects()) repaint(ToQRect(r));
+      return;
+    }
+    const QRegion labels = LabelsAbove();
+    for (const canvas::Rect& dr : d.Rects()) {
+      const QRect r = ToQRect(dr);
+      // Below a label Qt draws the picture and the label over it.
+      const QRegion below = labels.intersected(r);
+      if (below.isEmpty()) {
+        Put(r);
+      } else {
+        for (const QRect& piece : QRegion(r).subtracted(labels)) Put(piece);
+        update(below);
+      }
+    }
+    AfterPuts();
+  }
+
+  std::function<void(const canvas::Rect&)> on_present;
+
+  static QRect ToQRect(const canvas::Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -161,12 +202,25 @@ class ImageWidget : public Hooked<QWidget> {
     // Format_RGB32 is the bitmap's own pixel order (0x00RRGGBB): Qt reads it in place.
     const QImage img(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(),
                      static_cast<qsizetype>(b.Width()) * 4, QImage::Format_RGB32);
-    QPainter p(this);
-    for (const QRect& asked : e->region()) {
-      const QRect r = asked & img.rect();
-      if (!r.isEmpty()) p.drawImage(r.topLeft(), img, r);
+    QRegion painted = e->region().intersected(img.rect());
+    if (on_screen_) {
+      // Qt shows what it painted when it is done; the rest is put into the window after that.
+      const QRegion labels = LabelsAbove().intersected(painted);
+      pending_ += painted.subtracted(labels);
+      painted = labels;
+      if (!put_queued_) {
+        put_queued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { PutPending(); }, Qt::QueuedConnection);
+      }
     }
-    if (on_screensaver_ && FirstFrameHook()) {
+    if (painted.isEmpty()) return;
+    QPainter p(this);
+    for (const QRect& r : painted) {
+      p.drawImage(r.topLeft(), img, r);
+      Presented(r);
+    }
+    if (!on_screen_ && on_screensaver_ && FirstFrameHook()) {
       p.end();
       std::function<void()> hook = std::move(FirstFrameHook());
       FirstFrameHook() = nullptr;
@@ -175,8 +229,60 @@ class ImageWidget : public Hooked<QWidget> {
   }
 
  private:
+  void Presented(const QRect& r) {
+    if (on_present) on_present({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+  }
+
+  // Where transparent labels above the image show (widget coordinates).
+  QRegion LabelsAbove() const {
+    QRegion labels;
+    if (parentWidget() == nullptr) return labels;
+    const QObjectList& siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
+      auto* label = qobject_cast<QLabel*>(siblings[i]);
+      if (label != nullptr && !label->isHidden() && !label->autoFillBackground())
+        labels += label->geometry().translated(-pos());
+    }
+    return labels.intersected(rect());
+  }
+
+  // One put of the picture's rectangle r into the window.
+  void Put(const QRect& asked) {
+    const canvas::Bitmap& b = image_.Picture();
+    const QRect r = asked & QRect(0, 0, b.Width(), b.Height());
+    if (r.isEmpty()) return;
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    PutPicture(b, window()->winId(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, at.x(),
+               at.y());
+    Presented(r);
+  }
+
+  void PutPending() {
+    put_queued_ = false;
+    const QRegion pending = std::exchange(pending_, QRegion());
+    for (const QRect& r : pending) Put(r);
+    AfterPuts();
+  }
+
+  // Sends the puts; the first picture of a screensaver window on screen is waited for, for the
+  // start-up mark.
+  void AfterPuts() {
+    const QWindow* handle = window()->windowHandle();
+    const bool first =
+        on_screensaver_ && FirstFrameHook() && handle != nullptr && handle->isExposed();
+    FlushPuts(first);
+    if (first) {
+      std::function<void()> hook = std::move(FirstFrameHook());
+      FirstFrameHook() = nullptr;
+      hook();
+    }
+  }
+
   Image& image_;
   bool on_screensaver_;
+  bool on_screen_;
+  QRegion pending_;  // painted by Qt's rules, still to be put
+  bool put_queued_ = false;
 };
 
 // Line breaks for captions of buttons and check boxes that wrap (Qt's own do not): words go
@@ -445,28 +551,32 @@ class QtImage : public QtControl<Image, ImageWidget> {
     Attach(new ImageWidget(place.parent, *this, on_screensaver));
   }
 
-  // Each rectangle of the canvas's dirty region goes to Qt as an update of just that
-  // rectangle.
+  // Each rectangle of the canvas's dirty region: put into the image's window now, or handed
+  // to Qt as an update of just that rectangle.
   void Flush() {
     const canvas::DirtyRegion d = Canvas().TakeDirty();
     if (d.IsEmpty()) return;
+    if (w_->OnScreen()) {
+      w_->Present(d);
+      return;
+    }
     // A picture that covers the whole widget needs no background below it.
     w_->setAttribute(Qt::WA_OpaquePaintEvent,
                      Picture().Width() >= w_->width() && Picture().Height() >= w_->height());
-    for (const canvas::Rect& r : d.Rects()) w_->update(ToQRect(r));
+    for (const canvas::Rect& r : d.Rects()) w_->update(ImageWidget::ToQRect(r));
   }
   void Repaint() override {
     const canvas::DirtyRegion d = Canvas().TakeDirty();
     if (d.IsEmpty()) {
       w_->repaint();
-      return;
+    } else {
+      w_->Present(d);
     }
-    for (const canvas::Rect& r : d.Rects()) w_->repaint(ToQRect(r));
   }
 
- private:
-  static QRect ToQRect(const canvas::Rect& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+ protected:
+  std::unique_ptr<canvas::PixelMemory> PictureMemory(int w, int h) override {
+    return w_->OnScreen() ? MakeSharedPicture(w, h) : nullptr;
   }
 };
 
@@ -524,6 +634,10 @@ bool PressButton(Button& button) {
 
 void PresentDirty(Image& image) {
   static_cast<QtImage&>(image).Flush();
+}
+
+void WatchPresents(Image& image, std::function<void(const canvas::Rect&)> seen) {
+  static_cast<ImageWidget*>(WidgetOf(image))->on_present = std::move(seen);
 }
 
 void ApplyFontTo(QWidget* w, const QFont& font, canvas::Colour colour) {

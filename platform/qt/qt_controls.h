@@ -54,9 +54,11 @@ void ParentFontChanged(Control& control);
 // Enter pressed the default button `button` (made by MakeButton): clicks it when it is
 // visible and enabled; false when it cannot be pressed.
 bool PressButton(Button& button);
-// Hands the dirty rectangle of `image` (made by MakeImage) to Qt as an update of just that
-// rectangle.
+// Presents the dirty region of `image` (made by MakeImage), rectangle by rectangle.
 void PresentDirty(Image& image);
+
+// Calls `seen` with every rectangle of `image` (made by MakeImage) presented from now on.
+void WatchPresents(Image& image, std::function<void(const canvas::Rect&)> seen);
 
 // Sets a widget's font and its text colours.
 void ApplyFontTo(QWidget* widget, const QFont& font, canvas::Colour colour);

@@ -92,6 +92,79 @@ void CopyRows(const unsigned char* data, std::size_t stride, int w, int h, canva
   }
 }
 
+// A picture's pixels in a segment shared with the X server, attached to it for the picture's
+// life; the segment is marked for removal at once, so nothing is left behind by a crash.
+class SharedPicture : public canvas::PixelMemory {
+ public:
+  static std::unique_ptr<SharedPicture> Make(Display* display, int w, int h) {
+    const int s = DefaultScreen(display);
+    auto p = std::unique_ptr<SharedPicture>(new SharedPicture(display));
+    p->image_ = XShmCreateImage(display, DefaultVisual(display, s), DefaultDepth(display, s),
+                                ZPixmap, nullptr, &p->shm_, w, h);
+    if (!UsableFormat(p->image_) || p->image_->bytes_per_line != w * 4) return nullptr;
+    p->shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(w) * 4 * h, IPC_CREAT | 0600);
+    if (p->shm_.shmid < 0) return nullptr;
+    void* at = shmat(p->shm_.shmid, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+      shmctl(p->shm_.shmid, IPC_RMID, nullptr);
+      return nullptr;
+    }
+    p->shm_.shmaddr = p->image_->data = static_cast<char*>(at);
+    p->shm_.readOnly = False;
+    XSync(display, False);
+    g_x_error = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+    p->attached_ = XShmAttach(display, &p->shm_) != 0;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    shmctl(p->shm_.shmid, IPC_RMID, nullptr);
+    if (!p->attached_ || g_x_error) {
+      p->attached_ = false;
+      return nullptr;
+    }
+    return p;
+  }
+  ~SharedPicture() override {
+    // After the application's end the connection is gone; the server detached with it.
+    if (attached_ && X11Display() == display_) XShmDetach(display_, &shm_);
+    if (shm_.shmaddr != nullptr) shmdt(shm_.shmaddr);
+    if (image_ != nullptr) {
+      image_->data = nullptr;
+      XDestroyImage(image_);
+    }
+  }
+  std::uint32_t* Pixels() override { return reinterpret_cast<std::uint32_t*>(image_->data); }
+  Display* display() const { return display_; }
+  XImage* image() const { return image_; }
+
+ private:
+  explicit SharedPicture(Display* d) : display_(d) {}
+  Display* display_;
+  XShmSegmentInfo shm_{};
+  XImage* image_ = nullptr;
+  bool attached_ = false;
+};
+
+SharedPicture* SharedOf(const canvas::Bitmap& b) {
+  auto* p = dynamic_cast<SharedPicture*>(b.Memory());
+  return p != nullptr && p->display() == X11Display() ? p : nullptr;
+}
+
+// The screen straight into a picture in shared memory: no second frame, no pass over the
+// pixels. The plane mask keeps the unused top byte of every pixel zero.
+bool X11CopyIntoShared(SharedPicture& p, int x, int y, canvas::Bitmap& out) {
+  Display* display = p.display();
+  XSync(display, False);
+  g_x_error = false;
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
+  out.Data();  // the pixels change behind the canvas
+  bool ok = XShmGetImage(display, DefaultRootWindow(display), p.image(), x, y, 0x00FFFFFFu) != 0;
+  XSync(display, False);
+  ok = ok && !g_x_error;
+  XSetErrorHandler(previous);
+  return ok;
+}
+
 // Screen copy through the MIT shared-memory extension: the server writes the picture straight
 // into memory we share with it (a few milliseconds at 1920 x 1080, where QScreen::grabWindow
 // goes through the socket). Without X11, without the extension or with an unusual pixel
@@ -105,6 +178,8 @@ bool X11CopyScreen(canvas::Bitmap& out) {
   const int w = std::min(out.Width(), area.width());
   const int h = std::min(out.Height(), area.height());
   if (w <= 0 || h <= 0) return false;
+  if (SharedPicture* p = SharedOf(out); p != nullptr && w == out.Width() && h == out.Height())
+    return X11CopyIntoShared(*p, area.x(), area.y(), out);
 
   const int s = DefaultScreen(display);
   XShmSegmentInfo shm{};
@@ -166,7 +241,29 @@ int PrimaryScreenHeight() {
   return s != nullptr ? s->geometry().height() : 0;
 }
 
+namespace {
+
+std::function<void()> g_before_copy, g_after_copy;
+
+bool CopyPrimaryScreenNow(canvas::Bitmap& out);
+
+}  // namespace
+
+void OnScreenCopy(std::function<void()> before, std::function<void()> after) {
+  g_before_copy = std::move(before);
+  g_after_copy = std::move(after);
+}
+
 bool CopyPrimaryScreen(canvas::Bitmap& out) {
+  if (g_before_copy) g_before_copy();
+  const bool ok = CopyPrimaryScreenNow(out);
+  if (g_after_copy) g_after_copy();
+  return ok;
+}
+
+namespace {
+
+bool CopyPrimaryScreenNow(canvas::Bitmap& out) {
   if (X11CopyScreen(out)) return true;
   QScreen* s = QGuiApplication::primaryScreen();
   if (s == nullptr) return false;
@@ -178,6 +275,97 @@ bool CopyPrimaryScreen(canvas::Bitmap& out) {
   const int h = std::min(out.Height(), img.height());
   CopyRows(img.constBits(), static_cast<std::size_t>(img.bytesPerLine()), w, h, out);
   return true;
+}
+
+}  // namespace
+
+std::unique_ptr<canvas::PixelMemory> MakeSharedPicture(int w, int h) {
+  Display* display = X11Display();
+  if (display == nullptr || w <= 0 || h <= 0 || !XShmQueryExtension(display)) return nullptr;
+  return SharedPicture::Make(display, w, h);
+}
+
+namespace {
+
+// The visual's pixels are the canvas's: 32 bits, 0x00RRGGBB, least significant byte first.
+bool DefaultVisualFits(Display* display) {
+  const int s = DefaultScreen(display);
+  const Visual* v = DefaultVisual(display, s);
+  if (DefaultDepth(display, s) != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+      v->blue_mask != 0xFF || ImageByteOrder(display) != LSBFirst)
+    return false;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool fits = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == 24) fits = formats[i].bits_per_pixel == 32;
+  }
+  if (formats != nullptr) XFree(formats);
+  return fits;
+}
+
+// One graphics context for every put (all windows share the root's depth).
+GC PutContext(Display* display) {
+  static Display* made_for = nullptr;
+  static GC gc = nullptr;
+  if (made_for != display) {
+    gc = XCreateGC(display, DefaultRootWindow(display), 0, nullptr);
+    made_for = display;
+  }
+  return gc;
+}
+
+// A plain put of w x h pixels from rows `stride` pixels apart, at x, y of the window.
+void PlainPut(Display* display, unsigned long window, const std::uint32_t* pixels, int stride,
+              int src_x, int src_y, int w, int h, int x, int y, int rows) {
+  const int s = DefaultScreen(display);
+  XImage* img = XCreateImage(display, DefaultVisual(display, s), 24, ZPixmap, 0,
+                             reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels)), stride,
+                             rows, 32, stride * 4);
+  if (img == nullptr) return;
+  XPutImage(display, window, PutContext(display), img, src_x, src_y, x, y, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+  img->data = nullptr;
+  XDestroyImage(img);
+}
+
+}  // namespace
+
+bool CanPutPictures() {
+  Display* display = X11Display();
+  static Display* checked = nullptr;
+  static bool fits = false;
+  if (display != checked) {
+    checked = display;
+    fits = display != nullptr && DefaultVisualFits(display);
+  }
+  return fits;
+}
+
+void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canvas::Rect& r, int dx,
+                int dy) {
+  Display* display = X11Display();
+  if (display == nullptr || r.IsEmpty()) return;
+  const unsigned w = static_cast<unsigned>(r.right - r.left);
+  const unsigned h = static_cast<unsigned>(r.bottom - r.top);
+  if (SharedPicture* p = SharedOf(picture)) {
+    XShmPutImage(display, window, PutContext(display), p->image(), r.left, r.top, dx + r.left,
+                 dy + r.top, w, h, False);
+    return;
+  }
+  // Only the rectangle's rows go into the request.
+  PlainPut(display, window, picture.Row(r.top), picture.Width(), r.left, 0, static_cast<int>(w),
+           static_cast<int>(h), dx + r.left, dy + r.top, static_cast<int>(h));
+}
+
+void FlushPuts(bool sync) {
+  Display* display = X11Display();
+  if (display == nullptr) return;
+  if (sync) {
+    XSync(display, False);
+  } else {
+    XFlush(display);
+  }
 }
 
 void MonitorStandby() {

@@ -1,9 +1,12 @@
 // The screen on Qt and X11: the primary screen's size, its copy and the monitor's power.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "canvas/bitmap.h"
+#include "canvas/geometry.h"
 
 namespace platform::qt {
 
@@ -20,6 +23,26 @@ int PrimaryScreenHeight();
 // Copies the primary screen into `out` from its top-left, as far as both reach: through the
 // X11 shared-memory extension where it can, otherwise through Qt. False when neither can.
 bool CopyPrimaryScreen(canvas::Bitmap& out);
+// Runs `before` and `after` around every screen copy (for start-up measurements; tunkel-probe
+// prints the moments).
+void OnScreenCopy(std::function<void()> before, std::function<void()> after);
+
+// Pixel memory for a picture of w x h in an X11 shared-memory segment that the X server sees
+// too: the screen copy lands in it and images are presented from it, so a frame is held
+// once. nullptr without X11, MIT-SHM or the 32-bit 0x00RRGGBB pixels of the canvas.
+std::unique_ptr<canvas::PixelMemory> MakeSharedPicture(int w, int h);
+// Whether windows can be drawn into with PutPicture (an X11 display whose default visual has
+// the canvas's pixels).
+bool CanPutPictures();
+// Puts rectangle r of `picture` (already inside it) into X window `window`, r's top-left at
+// dx + r.left, dy + r.top: one shared-memory put when the picture's memory is
+// MakeSharedPicture's, otherwise one plain put.
+// Requests are only queued; FlushPuts sends them. With `sync` FlushPuts also waits until the
+// server has drawn them.
+void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canvas::Rect& r, int dx,
+                int dy);
+void FlushPuts(bool sync);
+
 // DPMS standby, only where the X server has the extension (Xvfb and Wayland have none;
 // there nothing happens).
 void MonitorStandby();

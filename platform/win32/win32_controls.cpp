@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/win32_screen.h"
 #include "platform/win32/win32_text.h"
 
 namespace platform::win32 {
@@ -149,9 +150,15 @@ class ShapeW : public Native<Shape> {
   using Native::Native;
 };
 
+// Its picture lives in a DIB section, which WM_PAINT copies to the window.
 class ImageW : public Native<Image> {
  public:
   using Native::Native;
+
+ protected:
+  std::unique_ptr<canvas::PixelMemory> PictureMemory(int w, int h) override {
+    return MakeDibPicture(w, h);
+  }
 };
 
 // The transparent labels on `parent` whose area meets `r` (parent coordinates).
@@ -329,7 +336,14 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         RECT r{0, pic.Height(), std::min<LONG>(client.right, pic.Width()), client.bottom};
         FillRect(dc, &r, bg);
       }
-      if (!pic.Empty()) {
+      if (HDC from = DibContext(pic)) {
+        // Just the part to paint, from the picture's own memory.
+        RECT r;
+        if (IntersectRect(&r, &ps.rcPaint, &client)) {
+          BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top,
+                 SRCCOPY);
+        }
+      } else if (!pic.Empty()) {
         // The whole picture in one call; BeginPaint's clip limits it to the invalid part.
         BITMAPINFO bi = DibInfo(pic.Width(), pic.Height());
         SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(pic.Width()),

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_screen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +15,60 @@ int PrimaryHeight() {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 
+namespace {
+
+class DibPicture : public canvas::PixelMemory {
+ public:
+  static std::unique_ptr<DibPicture> Make(int w, int h) {
+    auto p = std::unique_ptr<DibPicture>(new DibPicture());
+    p->dc_ = CreateCompatibleDC(nullptr);
+    if (!p->dc_) return nullptr;
+    BITMAPINFO bi = DibInfo(w, h);
+    p->dib_ = CreateDIBSection(p->dc_, &bi, DIB_RGB_COLORS, &p->bits_, nullptr, 0);
+    if (!p->dib_ || !p->bits_) return nullptr;
+    p->old_ = SelectObject(p->dc_, p->dib_);
+    return p;
+  }
+  ~DibPicture() override {
+    if (old_) SelectObject(dc_, old_);
+    if (dib_) DeleteObject(dib_);
+    if (dc_) DeleteDC(dc_);
+  }
+  std::uint32_t* Pixels() override { return static_cast<std::uint32_t*>(bits_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  DibPicture() = default;
+  HDC dc_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// The screen's top-left into a memory device context of a 32-bit DIB section. The copy is
+// masked in the same pass (source AND a white brush): the unused top byte of a screen DIB is
+// undefined, and the canvas keeps it zero.
+bool BlitScreen(HDC screen, HDC into, int w, int h) {
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  HGDIOBJ old = SelectObject(into, white);
+  const bool ok = BitBlt(into, 0, 0, w, h, screen, 0, 0, MERGECOPY) != 0;
+  SelectObject(into, old);
+  GdiFlush();
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<canvas::PixelMemory> MakeDibPicture(int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  return DibPicture::Make(w, h);
+}
+
+HDC DibContext(const canvas::Bitmap& picture) {
+  auto* p = dynamic_cast<DibPicture*>(picture.Memory());
+  return p != nullptr ? p->dc() : nullptr;
+}
+
 bool CopyScreen(canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
   if (w <= 0 || h <= 0) return false;
@@ -21,26 +76,18 @@ bool CopyScreen(canvas::Bitmap& out) {
   HDC screen = GetDC(desktop);
   if (!screen) return false;
   bool ok = false;
-  HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = DibInfo(w, h);
-  void* bits = nullptr;
-  HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    if (BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY)) {
-      GdiFlush();
-      const auto* src = static_cast<const std::uint32_t*>(bits);
-      for (int y = 0; y < h; ++y) {
-        std::uint32_t* row = out.Row(y);
-        // The top byte of a screen DIB is undefined; Bitmap pixels keep it zero.
-        for (int x = 0; x < w; ++x) row[x] = src[static_cast<std::size_t>(y) * w + x] & 0xFFFFFFu;
-      }
-      ok = true;
-    }
-    SelectObject(mem, old);
+  if (HDC into = DibContext(out)) {
+    out.Data();  // the pixels change behind the canvas
+    ok = BlitScreen(screen, into, w, h);
+    ReleaseDC(desktop, screen);
+    return ok;
   }
-  if (dib) DeleteObject(dib);
-  if (mem) DeleteDC(mem);
+  std::unique_ptr<DibPicture> temp = DibPicture::Make(w, h);
+  if (temp && BlitScreen(screen, temp->dc(), w, h)) {
+    const std::uint32_t* src = temp->Pixels();
+    std::copy(src, src + static_cast<std::size_t>(w) * h, out.Data());
+    ok = true;
+  }
   ReleaseDC(desktop, screen);
   return ok;
 }

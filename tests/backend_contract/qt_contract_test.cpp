@@ -1,6 +1,6 @@
 // The backend contract on the Qt backend: input as QTest's synthetic events, presents seen as
-// the paint events of the image's widget. Runs on Qt's offscreen platform unless the caller
-// chose one (qt_on_xvfb.sh runs it on a private X server).
+// the rectangles the image's widget paints or puts into its window. Runs on Qt's offscreen platform
+// unless the caller chose one (qt_on_xvfb.sh runs it on a private X server).
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -19,21 +19,6 @@
 namespace {
 
 using platform::qt::WidgetOf;
-
-// Records the rectangles a widget is asked to paint.
-class PaintSpy : public QObject {
- public:
-  std::vector<canvas::Rect> rects;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
-        rects.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-    }
-    return false;
-  }
-};
 
 Qt::Key QtKey(int vk) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
@@ -111,13 +96,15 @@ class QtBackend {
     WidgetOf(w)->close();
     app_->ProcessMessages();
   }
-  // The spy leaves the widget's filters when it goes.
-  void WatchPresents(platform::Image& image) { WidgetOf(image)->installEventFilter(&spy_); }
-  std::vector<canvas::Rect> Presented() const { return spy_.rects; }
+  void WatchPresents(platform::Image& image) {
+    presented_.clear();
+    platform::qt::WatchPresents(image, [this](const canvas::Rect& r) { presented_.push_back(r); });
+  }
+  std::vector<canvas::Rect> Presented() const { return presented_; }
 
  private:
   std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
-  PaintSpy spy_;
+  std::vector<canvas::Rect> presented_;
 };
 
 }  // namespace

@@ -277,3 +277,55 @@ TEST(Bmp, RejectsMasksItCannotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels in a buffer of the test's own, like a backend's shared memory; counts its owners.
+class TestMemory : public canvas::PixelMemory {
+ public:
+  TestMemory(std::size_t n, int* alive) : pixels_(n, 0x123456), alive_(alive) { ++*alive_; }
+  ~TestMemory() override { --*alive_; }
+  std::uint32_t* Pixels() override { return pixels_.data(); }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  int* alive_;
+};
+
+// A bitmap draws in the memory it was given and keeps it as long as it keeps its size; a
+// copy of it, or a picture of another size, lives in memory of its own.
+TEST(BitmapMemory, PixelsStayInTheGivenMemoryWhileTheSizeStays) {
+  int alive = 0;
+  {
+    auto memory = std::make_unique<TestMemory>(6, &alive);
+    std::uint32_t* given = memory->Pixels();
+    canvas::Bitmap b(3, 2, std::move(memory));
+    EXPECT_EQ(b.Data(), given);
+    EXPECT_EQ(b.Pixel(2, 1), canvas::FromNative(0x123456));  // nothing written
+    b.SetPixel(1, 1, 0x0000FF);
+    EXPECT_EQ(given[4], 0xFF0000u);
+
+    canvas::Bitmap copy = b;
+    EXPECT_EQ(copy.Memory(), nullptr);
+    EXPECT_TRUE(copy == b);
+    copy.SetPixel(0, 0, 0);
+    b = copy;  // same size: into the given memory
+    EXPECT_EQ(b.Data(), given);
+    EXPECT_EQ(given[0], 0u);
+
+    canvas::Bitmap moved = std::move(b);
+    EXPECT_EQ(moved.Data(), given);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(alive, 1);
+    moved = canvas::Bitmap(4, 4);  // another size: the memory goes
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(moved.Memory(), nullptr);
+    EXPECT_EQ(moved.Pixel(3, 3), 0xFFFFFFu);
+  }
+  EXPECT_EQ(alive, 0);
+  canvas::Bitmap none(2, 2, nullptr);
+  EXPECT_EQ(none.Memory(), nullptr);
+  EXPECT_EQ(none.Pixel(1, 1), 0u);
+}
+
+}  // namespace
