@@ -14,9 +14,39 @@ int PrimaryHeight() {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 
-bool CopyScreen(canvas::Bitmap& out) {
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  auto& monitors = *reinterpret_cast<std::vector<Bounds>*>(list);
+  const Bounds b{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    monitors.insert(monitors.begin(), b);
+  } else {
+    monitors.push_back(b);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Bounds> Monitors() {
+  std::vector<Bounds> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {
+    const int w = PrimaryWidth(), h = PrimaryHeight();
+    if (w > 0 && h > 0) monitors.push_back({0, 0, w, h});
+  }
+  OrderMonitors(monitors);
+  return monitors;
+}
+
+bool CopyScreen(const Bounds& area, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
-  if (w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0 || w != area.width || h != area.height) return false;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   if (!screen) return false;
@@ -27,7 +57,8 @@ bool CopyScreen(canvas::Bitmap& out) {
   HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   if (dib && bits) {
     HGDIOBJ old = SelectObject(mem, dib);
-    if (BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY)) {
+    // The desktop's device context is in virtual-screen coordinates.
+    if (BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY)) {
       GdiFlush();
       const auto* src = static_cast<const std::uint32_t*>(bits);
       for (int y = 0; y < h; ++y) {
