@@ -84,4 +84,13 @@ Image* Window::CreateImage(const std::string& name, Panel* parent) {
   return image;
 }
 
+std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
+  if (path.size() == h.size()) return "~";
+  if (path[h.size()] != '/') return path;  // /home/alicex is not in /home/alice
+  return "~" + path.substr(h.size());
+}
+
 }  // namespace platform

@@ -385,6 +385,13 @@ class Application {
   virtual std::string UserConfigFolder() = 0;
   // Where the thumbnail sheet is exported to ("" when the user has no home folder).
   virtual std::string SheetPath() = 0;
+  // A path as it is shown to the user: the path itself, or the short form the platform's
+  // users know for it (on Linux the home folder as "~"). "" stays "".
+  virtual std::string DisplayPath(const std::string& path) = 0;
 };
+
+// `path` with a leading `home` folder written as "~" ("~/x" for home + "/x", "~" for home
+// itself); unchanged when it does not lie in `home`, or `home` is empty or "/".
+std::string WithHomeAsTilde(const std::string& path, const std::string& home);
 
 }  // namespace platform

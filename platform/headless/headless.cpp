@@ -68,7 +68,7 @@ struct HeadlessApp::State {
   int screen_left = 0, screen_top = 0;
   bool screen_set = false;
   bool copy_fails = false;
-  std::string program_file, user_config_folder, sheet_path;
+  std::string program_file, user_config_folder, sheet_path, home_folder;
   std::filesystem::path own_folder;  // where the default files go; removed with the app
 
   void Record(std::string what, std::string detail = {}) {
@@ -468,6 +468,9 @@ void HeadlessApp::SetUserConfigFolder(const std::string& path) {
 void HeadlessApp::SetSheetPath(const std::string& path) {
   state_->sheet_path = path;
 }
+void HeadlessApp::SetHomeFolder(const std::string& path) {
+  state_->home_folder = path;
+}
 
 TextSize HeadlessApp::Measure(const Font& font, const std::string& text) {
   int chars = 0;
@@ -644,6 +647,9 @@ std::string HeadlessApp::UserConfigFolder() {
 }
 std::string HeadlessApp::SheetPath() {
   return state_->sheet_path;
+}
+std::string HeadlessApp::DisplayPath(const std::string& path) {
+  return WithHomeAsTilde(path, state_->home_folder);
 }
 
 }  // namespace platform::headless

@@ -94,6 +94,8 @@ class HeadlessApp : public Application {
   void SetProgramFile(const std::string& path);
   void SetUserConfigFolder(const std::string& path);
   void SetSheetPath(const std::string& path);
+  // The home folder DisplayPath writes as "~" (default: none, paths are shown in full).
+  void SetHomeFolder(const std::string& path);
   // Text measure of this backend: every character (UTF-8 code point) is
   // (height * 6 + 10) / 11 pixels wide, one more when bold; the height is height + 2.
   static TextSize Measure(const Font& font, const std::string& text);
@@ -129,6 +131,7 @@ class HeadlessApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   struct State;  // implementation detail, shared with the headless windows
 

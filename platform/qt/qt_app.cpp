@@ -357,4 +357,8 @@ std::string QtApp::SheetPath() {
   return home.empty() ? "" : home + "/!_Tunkel.BMP";
 }
 
+std::string QtApp::DisplayPath(const std::string& path) {
+  return WithHomeAsTilde(path, HomeFolder());
+}
+
 }  // namespace platform::qt

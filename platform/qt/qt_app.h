@@ -43,6 +43,7 @@ class QtApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
  private:
   struct State;

@@ -230,6 +230,11 @@ std::string Win32App::SheetPath() {
   return "C:\\!_Tunkel.BMP";
 }
 
+// Windows shows paths in full.
+std::string Win32App::DisplayPath(const std::string& path) {
+  return path;
+}
+
 void* HandleOf(const Window& window) {
   return static_cast<const Form&>(window).hwnd();
 }

@@ -39,6 +39,7 @@ class Win32App : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   // The hidden application window that owns the program's windows and message boxes (as a
   // HWND cast to void*, so this header needs no Windows header).

@@ -413,6 +413,19 @@ TYPED_TEST_P(BackendContract, ClosingTheMainWindowRunsOnCloseAndTerminates) {
   EXPECT_LE(this->Elapsed(start), TypeParam::kLateMs);
 }
 
+// A path's display form names the same file: an empty path stays empty, one outside the
+// user's folders is shown in full, and the sheet path keeps its file name.
+TYPED_TEST_P(BackendContract, DisplayPathKeepsTheFileItNames) {
+  platform::Application& app = this->App();
+  EXPECT_EQ(app.DisplayPath(""), "");
+  const std::string outside = "/no-such-folder-of-tunkel/x.BMP";
+  EXPECT_EQ(app.DisplayPath(outside), outside);
+  const std::string sheet = app.SheetPath();
+  const std::string shown = app.DisplayPath(sheet);
+  EXPECT_TRUE(shown.ends_with("!_Tunkel.BMP")) << shown;
+  EXPECT_LE(shown.size(), sheet.size()) << shown;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     BackendContract, WaitEndsAfterItsTimeoutWhenNothingArrives, WaitEndsEarlyWhenAMessageArrives,
     TerminateBeforeTheLoopMakesRunAndWaitReturnAtOnce, TerminateFromATimerEndsTheLoop,
@@ -420,6 +433,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     ClicksReachOnClickWithTheirControl, MouseInputGoesToTheControlUnderThePointer,
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
-    ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates);
+    ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates,
+    DisplayPathKeepsTheFileItNames);
 
 }  // namespace contract
