@@ -370,6 +370,14 @@ void HeadlessApp::CloseAt(std::int64_t ms) {
   });
 }
 
+void HeadlessApp::EndRequestAt(std::int64_t ms) {
+  State* s = state_.get();
+  s->Schedule(ms, [this, s] {
+    s->Record("end_request");
+    Terminate();
+  });
+}
+
 void HeadlessApp::At(std::int64_t ms, std::function<void()> action) {
   state_->Schedule(ms, std::move(action));
 }

@@ -51,6 +51,7 @@ class HeadlessBackend {
     app_.CloseAt(app_.NowMs());
     app_.ProcessMessages();
   }
+  void RequestEndIn(int ms) { app_.EndRequestAt(app_.NowMs() + ms); }
   void WatchPresents(platform::Image& image) {
     watched_ = static_cast<HeadlessImage*>(&image);
     seen_before_ = watched_->PresentedRects().size();
