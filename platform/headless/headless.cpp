@@ -600,6 +600,9 @@ std::string HeadlessApp::ProgramFile() {
 std::string HeadlessApp::UserConfigFolder() {
   return state_->user_config_folder;
 }
+void HeadlessApp::ResetSystemScreenSaverTimer() {
+  state_->Record("reset_screen_saver");
+}
 std::string HeadlessApp::SheetPath() {
   return state_->sheet_path;
 }

@@ -17,7 +17,8 @@ namespace platform::headless {
 struct Call {
   std::string what;    // "monitor_low_power", "beep", "info_box", "error_box", "terminate",
                        // "hide_from_task_bar", "bring_to_front", "copy_screen", "sleep",
-                       // "input_dropped", "end_request"
+                       // "input_dropped", "end_request",
+                       // "reset_screen_saver"
   std::int64_t at_ms;  // virtual clock
   std::string detail;  // "300,1000" for a beep, caption + "\n" + text for an info box, ...
 };
@@ -74,7 +75,8 @@ class HeadlessApp : public Application {
   const std::vector<Call>& Calls() const;
   std::vector<Call> CallsOf(const std::string& what) const;
   // Input aimed at no window or at a hidden control is dropped and recorded as a call
-  // "input_dropped", "end_request". Windows have no frame (outer bounds = client area); timers
+  // "input_dropped", "end_request",
+  // "reset_screen_saver". Windows have no frame (outer bounds = client area); timers
   // start enabled with 1000 ms, labels with auto size, as the toolkit makes them. ProcessMessages
   // calls that found nothing to deliver, and WaitMessage calls.
   std::int64_t IdlePasses() const;
@@ -122,6 +124,9 @@ class HeadlessApp : public Application {
   std::string SheetPath() override;
 
   struct State;  // implementation detail, shared with the headless windows
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;

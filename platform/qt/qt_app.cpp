@@ -156,6 +156,8 @@ struct QtApp::State final : WindowHost {
   // Grows with every input event and timer tick: what ends a WaitMessage.
   unsigned long long activity = 0;
   std::unique_ptr<EndOnSignals> end_on_signals;
+  std::unique_ptr<MonitorPower> monitor_power;
+  int screen_saver_resets = 0;
 
   // Hands every image's dirty rectangle to Qt as an update of just that rectangle.
   void FlushImages() {
@@ -192,6 +194,7 @@ QtApp::QtApp() : state_(std::make_unique<State>()) {
   qApp->installEventFilter(state_->key_filter.get());
   // A signal to end is a request as Escape or a key is: an open message box closes, and the
   // run or the settings window ends as it does on its own, with the run log's closing lines.
+  state_->monitor_power = std::make_unique<MonitorPower>(X11DpmsCalls());
   state_->end_on_signals = std::make_unique<EndOnSignals>([this] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     Terminate();
@@ -205,6 +208,8 @@ QtApp::QtApp() : state_(std::make_unique<State>()) {
 }
 
 QtApp::~QtApp() {
+  // However the program ends (a key, a signal), the monitor's DPMS is as the user had it.
+  state_->monitor_power->Restore();
   qApp->removeEventFilter(state_->key_filter.get());
 }
 
@@ -303,7 +308,16 @@ void QtApp::HideFromTaskBar() {
 }
 
 void QtApp::MonitorLowPower() {
-  MonitorStandby();
+  state_->monitor_power->Standby();
+}
+
+void QtApp::ResetSystemScreenSaverTimer() {
+  ++state_->screen_saver_resets;
+  ResetXScreenSaver();
+}
+
+int QtApp::ScreenSaverResets() const {
+  return state_->screen_saver_resets;
 }
 
 void QtApp::Beep(int /*frequency_hz*/, int /*duration_ms*/) {

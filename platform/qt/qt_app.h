@@ -42,6 +42,12 @@ class QtApp : public Application {
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
 
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

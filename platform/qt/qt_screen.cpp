@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/dpms.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -149,11 +148,6 @@ bool X11CopyScreen(canvas::Bitmap& out) {
   return ok;
 }
 
-// A refused request must not end the program (Xlib's default handler exits).
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
 }  // namespace
 
 int PrimaryScreenWidth() {
@@ -178,22 +172,6 @@ bool CopyPrimaryScreen(canvas::Bitmap& out) {
   const int h = std::min(out.Height(), img.height());
   CopyRows(img.constBits(), static_cast<std::size_t>(img.bytesPerLine()), w, h, out);
   return true;
-}
-
-void MonitorStandby() {
-  Display* display = X11Display();
-  if (display == nullptr) return;
-  int event_base = 0, error_base = 0;
-  if (!DPMSQueryExtension(display, &event_base, &error_base) || !DPMSCapable(display)) return;
-  XSync(display, False);
-  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
-  CARD16 level = 0;
-  BOOL enabled = False;
-  // Forcing a level needs DPMS switched on, as `xset dpms force standby` does it.
-  if (DPMSInfo(display, &level, &enabled) && !enabled) DPMSEnable(display);
-  DPMSForceLevel(display, DPMSModeStandby);
-  XSync(display, False);
-  XSetErrorHandler(previous);
 }
 
 }  // namespace platform::qt

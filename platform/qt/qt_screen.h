@@ -1,4 +1,4 @@
-// The screen on Qt and X11: the primary screen's size, its copy and the monitor's power.
+// The screen on Qt and X11: the primary screen's size and its copy.
 #pragma once
 
 #include <string>
@@ -20,8 +20,5 @@ int PrimaryScreenHeight();
 // Copies the primary screen into `out` from its top-left, as far as both reach: through the
 // X11 shared-memory extension where it can, otherwise through Qt. False when neither can.
 bool CopyPrimaryScreen(canvas::Bitmap& out);
-// DPMS standby, only where the X server has the extension (Xvfb and Wayland have none;
-// there nothing happens).
-void MonitorStandby();
 
 }  // namespace platform::qt

@@ -4,7 +4,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 #include <QSocketNotifier>
+
+// After the Qt headers: Xlib's macros (None, Bool, ...) would break them.
+#include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
+#include <X11/extensions/scrnsaver.h>
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -71,6 +79,109 @@ EndOnSignals::~EndOnSignals() {
   s.notifier.reset();
   close(s.fds[0]);
   close(s.fds[1]);
+}
+
+namespace {
+
+// The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
+Display* X11Display() {
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+// A refused request must not end the program (Xlib's default handler exits).
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// Runs `requests` with X errors ignored, and waits until the server has handled them.
+template <class F>
+void Guarded(Display* display, F requests) {
+  XSync(display, False);
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+  requests();
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+class RealDpmsCalls : public DpmsCalls {
+ public:
+  explicit RealDpmsCalls(Display* display) : display_(display) {}
+  bool Available() override {
+    int event_base = 0, error_base = 0;
+    return display_ != nullptr && DPMSQueryExtension(display_, &event_base, &error_base) &&
+           DPMSCapable(display_);
+  }
+  bool Get(State& state) override {
+    CARD16 level = 0, standby = 0, suspend = 0, off = 0;
+    BOOL enabled = False;
+    if (!DPMSInfo(display_, &level, &enabled) ||
+        !DPMSGetTimeouts(display_, &standby, &suspend, &off))
+      return false;
+    state = {enabled != False, standby, suspend, off};
+    return true;
+  }
+  void SetEnabled(bool on) override {
+    Guarded(display_, [&] { on ? DPMSEnable(display_) : DPMSDisable(display_); });
+  }
+  void SetTimeouts(int standby, int suspend, int off) override {
+    Guarded(display_, [&] {
+      DPMSSetTimeouts(display_, static_cast<CARD16>(standby), static_cast<CARD16>(suspend),
+                      static_cast<CARD16>(off));
+    });
+  }
+  void ForceStandby() override {
+    Guarded(display_, [&] { DPMSForceLevel(display_, DPMSModeStandby); });
+  }
+
+ private:
+  Display* display_;
+};
+
+}  // namespace
+
+bool ResetXScreenSaver() {
+  Display* display = X11Display();
+  if (display == nullptr) return false;
+  int event_base = 0, error_base = 0;
+  if (!XScreenSaverQueryExtension(display, &event_base, &error_base)) return false;
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (info == nullptr) return false;
+  const bool off = XScreenSaverQueryInfo(display, DefaultRootWindow(display), info) != 0 &&
+                   info->state == ScreenSaverOff;
+  XFree(info);
+  if (!off) return false;
+  XResetScreenSaver(display);
+  XFlush(display);
+  return true;
+}
+
+std::unique_ptr<DpmsCalls> X11DpmsCalls() {
+  return std::make_unique<RealDpmsCalls>(X11Display());
+}
+
+void MonitorPower::Standby() {
+  if (!calls_->Available()) return;
+  if (!saved_) {
+    DpmsCalls::State now;
+    if (!calls_->Get(now)) return;
+    saved_ = now;
+  }
+  DpmsCalls::State now;
+  if (calls_->Get(now) && !now.enabled) calls_->SetEnabled(true);
+  calls_->ForceStandby();
+}
+
+void MonitorPower::Restore() {
+  if (!saved_) return;
+  const DpmsCalls::State was = *saved_;
+  saved_.reset();
+  DpmsCalls::State now;
+  if (!calls_->Get(now)) return;
+  if (now.standby != was.standby || now.suspend != was.suspend || now.off != was.off)
+    calls_->SetTimeouts(was.standby, was.suspend, was.off);
+  if (now.enabled != was.enabled) calls_->SetEnabled(was.enabled);
 }
 
 }  // namespace platform::qt

@@ -48,6 +48,7 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 struct Win32App::State : AppState {
+  int screen_saver_resets = 0;
   Form* FormOf(HWND hwnd);
   void Flush();
   void Deliver(MSG& msg);
@@ -196,6 +197,17 @@ void Win32App::HideFromTaskBar() {
 
 void Win32App::MonitorLowPower() {
   win32::MonitorLowPower(state_->app_window);
+}
+
+// While the screen saver itself runs, Windows starts no other; what could still fire over a
+// fade is the display's idle timer (the monitor switching off), which this starts again.
+void Win32App::ResetSystemScreenSaverTimer() {
+  ++state_->screen_saver_resets;
+  SetThreadExecutionState(ES_DISPLAY_REQUIRED);
+}
+
+int Win32App::ScreenSaverResets() const {
+  return state_->screen_saver_resets;
 }
 
 void Win32App::Beep(int frequency_hz, int duration_ms) {

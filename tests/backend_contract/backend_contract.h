@@ -11,6 +11,7 @@
 //   void MouseDown(Window&, Control&, MouseButton, int x, int y), MouseUp(same)
 //                               a mouse button goes down or up at x, y of the control
 //   void Close(Window&)         closing the window from its title bar
+//   int ScreenSaverResets()     how often ResetScreenSaverTimer reached the backend's system part
 //   void RequestEndIn(int ms)   the system asks the program to end, ms from now (Linux
 //                               SIGTERM, Windows the session's end; headless scripted)
 //   void WatchPresents(Image&)  from now on, records what the image presents
@@ -432,6 +433,21 @@ TYPED_TEST_P(BackendContract, AnEndRequestFromTheSystemEndsTheWaitAndTerminates)
   EXPECT_LE(this->Elapsed(after), TypeParam::kLateMs);
 }
 
+// A step loop calls ResetScreenSaverTimer at every step (every millisecond in turbo): the
+// system hears of it at most every kScreenSaverResetMs.
+TYPED_TEST_P(BackendContract, ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond) {
+  const int before = this->backend_.ScreenSaverResets();
+  for (int i = 0; i < 3; ++i) this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 1);
+  this->Pump(platform::Application::kScreenSaverResetMs / 2);
+  this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 1);
+  this->Pump(platform::Application::kScreenSaverResetMs / 2 + 50);
+  this->App().ResetScreenSaverTimer();
+  this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 2);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     BackendContract, WaitEndsAfterItsTimeoutWhenNothingArrives, WaitEndsEarlyWhenAMessageArrives,
     TerminateBeforeTheLoopMakesRunAndWaitReturnAtOnce, TerminateFromATimerEndsTheLoop,
@@ -440,6 +456,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
     ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates,
-    AnEndRequestFromTheSystemEndsTheWaitAndTerminates);
+    AnEndRequestFromTheSystemEndsTheWaitAndTerminates,
+    ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond);
 
 }  // namespace contract

@@ -51,6 +51,9 @@ class HeadlessBackend {
     app_.CloseAt(app_.NowMs());
     app_.ProcessMessages();
   }
+  int ScreenSaverResets() const {
+    return static_cast<int>(app_.CallsOf("reset_screen_saver").size());
+  }
   void RequestEndIn(int ms) { app_.EndRequestAt(app_.NowMs() + ms); }
   void WatchPresents(platform::Image& image) {
     watched_ = static_cast<HeadlessImage*>(&image);

@@ -120,6 +120,7 @@ class QtBackend {
     app_->ProcessMessages();
   }
   // SIGTERM to the whole process, from another thread, as a daemon sends it.
+  int ScreenSaverResets() const { return app_->ScreenSaverResets(); }
   void RequestEndIn(int ms) {
     signaller_ = std::thread([ms] {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));

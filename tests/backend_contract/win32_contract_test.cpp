@@ -57,6 +57,7 @@ class Win32Backend {
       SetWindowLongPtrW(watched_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(image_proc));
   }
 
+  int ScreenSaverResets() const { return app_.ScreenSaverResets(); }
   void RequestEndIn(int ms) {
     end_request_ = {static_cast<HWND>(app_.MainHandle()), static_cast<DWORD>(ms)};
     end_thread_ = CreateThread(nullptr, 0, SendEndRequest, &end_request_, 0, nullptr);
