@@ -93,4 +93,13 @@ std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
   return "~" + path.substr(h.size());
 }
 
+void Application::ResetScreenSaverTimer() {
+  const double now = Now();
+  const double since_ms = (now - last_screen_saver_reset_) * 86400000.0;
+  // A clock set back counts as time passed.
+  if (last_screen_saver_reset_ >= 0.0 && since_ms >= 0.0 && since_ms < kScreenSaverResetMs) return;
+  last_screen_saver_reset_ = now;
+  ResetSystemScreenSaverTimer();
+}
+
 }  // namespace platform

@@ -395,6 +395,14 @@ void HeadlessApp::CloseAt(std::int64_t ms) {
   });
 }
 
+void HeadlessApp::EndRequestAt(std::int64_t ms) {
+  State* s = state_.get();
+  s->Schedule(ms, [this, s] {
+    s->Record("end_request");
+    Terminate();
+  });
+}
+
 void HeadlessApp::At(std::int64_t ms, std::function<void()> action) {
   state_->Schedule(ms, std::move(action));
 }
@@ -644,6 +652,9 @@ std::string HeadlessApp::ProgramFile() {
 }
 std::string HeadlessApp::UserConfigFolder() {
   return state_->user_config_folder;
+}
+void HeadlessApp::ResetSystemScreenSaverTimer() {
+  state_->Record("reset_screen_saver");
 }
 std::string HeadlessApp::SheetPath() {
   return state_->sheet_path;

@@ -45,6 +45,12 @@ class QtApp : public Application {
   std::string SheetPath() override;
   std::string DisplayPath(const std::string& path) override;
 
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

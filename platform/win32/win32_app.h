@@ -44,8 +44,13 @@ class Win32App : public Application {
   // The hidden application window that owns the program's windows and message boxes (as a
   // HWND cast to void*, so this header needs no Windows header).
   void* MainHandle() const;
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
 
   struct State;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;
