@@ -1,5 +1,8 @@
-// What every backend does alike: the sizes of new controls and the auto size of labels.
+// What every backend does alike: the sizes of new controls, the auto size of labels and the
+// order of the monitors.
 #include "platform/platform.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -65,17 +68,24 @@ void Image::SetPictureSize(int w, int h) {
   if (picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
 }
 
-bool Image::SetPictureFromScreen(Application& app, int w, int h) {
-  NewPicture(w, h);
+bool Image::SetPictureFromScreen(Application& app, const Bounds& area) {
+  NewPicture(area.width, area.height);
   bool copied = false;
   try {
-    copied = app.CopyScreen(picture_);
+    copied = app.CopyScreen(area, picture_);
   } catch (...) {
     if (picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
     throw;
   }
   if (!copied && picture_.Memory() != nullptr) picture_.Fill(0xFFFFFF);
   return copied;
+}
+
+void OrderMonitors(std::vector<Bounds>& monitors) {
+  if (monitors.size() < 2) return;
+  std::stable_sort(monitors.begin() + 1, monitors.end(), [](const Bounds& a, const Bounds& b) {
+    return a.left != b.left ? a.left < b.left : a.top < b.top;
+  });
 }
 
 Label* Window::CreateLabel(const std::string& name, Panel* parent) {
@@ -101,6 +111,24 @@ Image* Window::CreateImage(const std::string& name, Panel* parent) {
   const Bounds b = image->GetBounds();
   image->SetPictureSize(b.width, b.height);
   return image;
+}
+
+std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
+  if (path.size() == h.size()) return "~";
+  if (path[h.size()] != '/') return path;  // /home/alicex is not in /home/alice
+  return "~" + path.substr(h.size());
+}
+
+void Application::ResetScreenSaverTimer() {
+  const double now = Now();
+  const double since_ms = (now - last_screen_saver_reset_) * 86400000.0;
+  // A clock set back counts as time passed.
+  if (last_screen_saver_reset_ >= 0.0 && since_ms >= 0.0 && since_ms < kScreenSaverResetMs) return;
+  last_screen_saver_reset_ = now;
+  ResetSystemScreenSaverTimer();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 
@@ -219,10 +220,11 @@ class Image : public Control {
   canvas::BitmapCanvas& Canvas() { return canvas_; }
   // A new picture of w x h, all white; the canvas keeps its pen and brush. Everything dirty.
   void SetPictureSize(int w, int h);
-  // A new picture of w x h holding the copy of the screen (Application::CopyScreen), which
-  // lands straight in it; nothing else is written first. Where the copy fails the picture is
-  // white, as SetPictureSize makes it, and the result is false. Everything dirty.
-  bool SetPictureFromScreen(Application& app, int w, int h);
+  // A new picture of the area's size holding the copy of that rectangle of the virtual screen
+  // (Application::CopyScreen), which lands straight in it; nothing else is written first.
+  // Where the copy fails the picture is white, as SetPictureSize makes it, and the result is
+  // false. Everything dirty.
+  bool SetPictureFromScreen(Application& app, const Bounds& area);
   // Replaces the picture by a copy of `b` (same rules as SetPictureSize).
   void AssignPicture(const canvas::Bitmap& b) {
     picture_ = b;
@@ -306,6 +308,14 @@ class Window {
   virtual bool CanFocus() const = 0;
   virtual void SetFocus(Control& control) = 0;
 
+  // The mouse pointer over this window and its controls: hidden, or the platform's arrow
+  // (the default).
+  void SetPointerHidden(bool hidden) {
+    pointer_hidden_ = hidden;
+    ApplyPointerHidden(hidden);
+  }
+  bool PointerHidden() const { return pointer_hidden_; }
+
   std::function<void(int key, ShiftState shift)> on_key_down;
   WindowMouseMoveHandler on_mouse_move;
   // Closing from the title bar; the application then terminates (it is the main window).
@@ -321,7 +331,15 @@ class Window {
   virtual Bevel* NewBevel(const std::string& name, Panel* parent) = 0;
   virtual Shape* NewShape(const std::string& name, Panel* parent) = 0;
   virtual Image* NewImage(const std::string& name, Panel* parent) = 0;
+  virtual void ApplyPointerHidden(bool hidden) = 0;
+
+ private:
+  bool pointer_hidden_ = false;
 };
+
+// The primary monitor stays first; the others follow from left to right (top to bottom where
+// they start at the same left), so every backend lists the same monitors in the same order.
+void OrderMonitors(std::vector<Bounds>& monitors);
 
 // The application object plus screen and system services.
 class Application {
@@ -349,11 +367,17 @@ class Application {
   virtual std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) = 0;
 
   // --- screen
+  // The primary monitor's width and height.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
-  // Copies the primary screen (W x H from its top-left) into `out`, which has that size.
-  // Returns false and leaves `out` unchanged when the platform cannot copy the screen.
-  virtual bool CopyScreen(canvas::Bitmap& out) = 0;
+  // Every monitor's rectangle in virtual-screen coordinates (the primary's top-left is 0, 0 on
+  // Windows; a monitor left of or above it has negative coordinates), primary first, the
+  // others in OrderMonitors' order. Never empty while there is a screen.
+  virtual std::vector<Bounds> Monitors() = 0;
+  // Copies the rectangle `area` of the virtual screen into `out`, which has the area's size.
+  // Returns false and leaves `out` unchanged when the platform cannot copy it (no screen, a
+  // size that does not match, an area off the screen, the system refuses).
+  virtual bool CopyScreen(const Bounds& area, canvas::Bitmap& out) = 0;
 
   // --- system
   // Keeps the program out of the task bar and the task switcher.
@@ -374,6 +398,32 @@ class Application {
   virtual std::string UserConfigFolder() = 0;
   // Where the thumbnail sheet is exported to ("" when the user has no home folder).
   virtual std::string SheetPath() = 0;
+  // A path as it is shown to the user: the path itself, or the short form the platform's
+  // users know for it (on Linux the home folder as "~"). "" stays "".
+  virtual std::string DisplayPath(const std::string& path) = 0;
+
+  // --- the user's session
+  // The system's requests to end the program (Linux: SIGTERM, SIGHUP, SIGINT; Windows: the
+  // session's end) terminate the application as Terminate does and end a wait at once.
+  //
+  // Keeps the system's own screen blanking from starting while a fade runs (the X server's
+  // screen-saver timer, the display's idle timer on Windows); the step loop calls it at every
+  // step. It reaches the system at most once every kScreenSaverResetMs, well within the
+  // shortest timeout the X server takes (1 s), and never switches off a blanking that is
+  // already on.
+  void ResetScreenSaverTimer();
+  static constexpr int kScreenSaverResetMs = 500;
+
+ protected:
+  // The system's part of ResetScreenSaverTimer.
+  virtual void ResetSystemScreenSaverTimer() = 0;
+
+ private:
+  double last_screen_saver_reset_ = -1.0;  // Now() of the last reset that reached the system
 };
+
+// `path` with a leading `home` folder written as "~" ("~/x" for home + "/x", "~" for home
+// itself); unchanged when it does not lie in `home`, or `home` is empty or "/".
+std::string WithHomeAsTilde(const std::string& path, const std::string& home);
 
 }  // namespace platform

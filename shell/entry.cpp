@@ -42,7 +42,7 @@ int RunEntry(platform::Application& app, const std::vector<std::string>& args) {
 
   const std::string mode = Upper(Parameter());
   if (mode == "/S") {
-    screensaver::Tss ss(app, 0);  // a real run
+    screensaver::Tss ss(app, 0, app.Monitors());  // a real run over every monitor
     ss.FormCreate();
     app.Run();
   } else if (mode != "/P") {

@@ -17,13 +17,15 @@ namespace platform::headless {
 struct Call {
   std::string what;    // "monitor_low_power", "beep", "info_box", "error_box", "terminate",
                        // "hide_from_task_bar", "bring_to_front", "copy_screen", "sleep",
-                       // "input_dropped"
+                       // "input_dropped", "end_request",
+                       // "reset_screen_saver"
   std::int64_t at_ms;  // virtual clock
   std::string detail;  // "300,1000" for a beep, caption + "\n" + text for an info box, ...
 };
 
 class HeadlessApp : public Application {
  public:
+  // One monitor of that size at 0, 0.
   explicit HeadlessApp(int screen_width = 1024, int screen_height = 768);
   ~HeadlessApp() override;
   HeadlessApp(const HeadlessApp&) = delete;
@@ -40,9 +42,12 @@ class HeadlessApp : public Application {
   // --- scripted input, delivered by the first ProcessMessages at or after `ms`.
   // Keys go to the active (last shown, still alive) window's on_key_down, then Space clicks
   // that window's focused button or check box and Enter its default button; the target of a
-  // mouse event is a control name, or "" for the active window itself.
-  void KeyAt(std::int64_t ms, int key, ShiftState shift = {});
-  void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "");
+  // mouse event is a control name, or "" for the active window itself. `window` names the
+  // window that gets the key or the move instead (the one under the pointer); a control is
+  // then looked up in that window only.
+  void KeyAt(std::int64_t ms, int key, ShiftState shift = {}, const std::string& window = "");
+  void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "",
+                   const std::string& window = "");
   void MouseDownAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
                    int y = 1);
   void MouseUpAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
@@ -51,6 +56,9 @@ class HeadlessApp : public Application {
   void ClickAt(std::int64_t ms, const std::string& target);
   // Closing the active window from its title bar.
   void CloseAt(std::int64_t ms);
+  // The system asks the program to end (a signal on Linux, the session's end on Windows): a
+  // call "end_request", then the application terminates.
+  void EndRequestAt(std::int64_t ms);
   // Any test action at a virtual time, run as a message.
   void At(std::int64_t ms, std::function<void()> action);
 
@@ -71,21 +79,28 @@ class HeadlessApp : public Application {
   const std::vector<Call>& Calls() const;
   std::vector<Call> CallsOf(const std::string& what) const;
   // Input aimed at no window or at a hidden control is dropped and recorded as a call
-  // "input_dropped". Windows have no frame (outer bounds = client area); timers start
-  // enabled with 1000 ms, labels with auto size, as the toolkit makes them.
-  // ProcessMessages calls that found nothing to deliver, and WaitMessage calls.
+  // "input_dropped", "end_request",
+  // "reset_screen_saver". Windows have no frame (outer bounds = client area); timers
+  // start enabled with 1000 ms, labels with auto size, as the toolkit makes them. ProcessMessages
+  // calls that found nothing to deliver, and WaitMessage calls.
   std::int64_t IdlePasses() const;
   std::int64_t Waits() const;
 
   // --- environment
-  // Screen contents for CopyScreen (default: a gradient of the screen size).
-  void SetScreenPicture(const canvas::Bitmap& picture);
+  // The monitors, primary first (virtual-screen coordinates, any origin); replaces the one
+  // monitor of the constructor. ScreenWidth and ScreenHeight are the first one's size.
+  void SetMonitors(std::vector<Bounds> monitors);
+  // What the virtual screen shows for CopyScreen: `picture` with its top-left at left, top.
+  // Default: a gradient over the smallest rectangle holding every monitor.
+  void SetScreenPicture(const canvas::Bitmap& picture, int left = 0, int top = 0);
   void SetCopyScreenFails(bool fails);
   // By default the program file lies in a folder that does not exist, so the program's files
   // go to a user config folder inside a temp folder of this app's own, removed with the app.
   void SetProgramFile(const std::string& path);
   void SetUserConfigFolder(const std::string& path);
   void SetSheetPath(const std::string& path);
+  // The home folder DisplayPath writes as "~" (default: none, paths are shown in full).
+  void SetHomeFolder(const std::string& path);
   // Text measure of this backend: every character (UTF-8 code point) is
   // (height * 6 + 10) / 11 pixels wide, one more when bold; the height is height + 2.
   static TextSize Measure(const Font& font, const std::string& text);
@@ -108,7 +123,11 @@ class HeadlessApp : public Application {
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
+  std::vector<Bounds> Monitors() override;
+  // Copies the part of the screen picture under `area`; false when `area` does not lie
+  // inside the picture or `out` has another size. Recorded as "copy_screen" with the area
+  // as "left,top,width,height".
+  bool CopyScreen(const Bounds& area, canvas::Bitmap& out) override;
   void HideFromTaskBar() override;
   void MonitorLowPower() override;
   void Beep(int frequency_hz, int duration_ms) override;
@@ -117,8 +136,12 @@ class HeadlessApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   struct State;  // implementation detail, shared with the headless windows
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -32,7 +33,8 @@ class QtApp : public Application {
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
+  std::vector<Bounds> Monitors() override;
+  bool CopyScreen(const Bounds& area, canvas::Bitmap& out) override;
   void HideFromTaskBar() override;
   void MonitorLowPower() override;
   void Beep(int frequency_hz, int duration_ms) override;
@@ -41,6 +43,13 @@ class QtApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
+
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   struct State;

@@ -1,12 +1,14 @@
-// The screen on Qt and X11: the primary screen's size, its copy and the monitor's power.
+// The screen on Qt and X11: the monitors and a copy of what they show.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/bitmap.h"
 #include "canvas/geometry.h"
+#include "platform/platform.h"
 
 namespace platform::qt {
 
@@ -20,9 +22,12 @@ std::string CheckX11Display(const std::string& display, int timeout_ms);
 // The primary screen's size in device pixels (0 without a screen).
 int PrimaryScreenWidth();
 int PrimaryScreenHeight();
-// Copies the primary screen into `out` from its top-left, as far as both reach: through the
-// X11 shared-memory extension where it can, otherwise through Qt. False when neither can.
-bool CopyPrimaryScreen(canvas::Bitmap& out);
+// Every screen's geometry in device pixels (X11: root-window coordinates), primary first.
+std::vector<Bounds> ScreenMonitors();
+// Copies `area` of the virtual screen into `out`, which has its size: through the X11
+// shared-memory extension where it can, otherwise through Qt from the screen that holds the
+// area. False when neither can.
+bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out);
 // Runs `before` and `after` around every screen copy (for start-up measurements; tunkel-probe
 // prints the moments).
 void OnScreenCopy(std::function<void()> before, std::function<void()> after);
@@ -42,9 +47,5 @@ bool CanPutPictures();
 void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canvas::Rect& r, int dx,
                 int dy);
 void FlushPuts(bool sync);
-
-// DPMS standby, only where the X server has the extension (Xvfb and Wayland have none;
-// there nothing happens).
-void MonitorStandby();
 
 }  // namespace platform::qt

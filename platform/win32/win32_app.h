@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,7 +29,8 @@ class Win32App : public Application {
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
+  std::vector<Bounds> Monitors() override;
+  bool CopyScreen(const Bounds& area, canvas::Bitmap& out) override;
   void HideFromTaskBar() override;
   void MonitorLowPower() override;
   void Beep(int frequency_hz, int duration_ms) override;
@@ -37,12 +39,18 @@ class Win32App : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   // The hidden application window that owns the program's windows and message boxes (as a
   // HWND cast to void*, so this header needs no Windows header).
   void* MainHandle() const;
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
 
   struct State;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;

@@ -17,6 +17,36 @@ int PrimaryHeight() {
 
 namespace {
 
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  auto& monitors = *reinterpret_cast<std::vector<Bounds>*>(list);
+  const Bounds b{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    monitors.insert(monitors.begin(), b);
+  } else {
+    monitors.push_back(b);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Bounds> Monitors() {
+  std::vector<Bounds> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {
+    const int w = PrimaryWidth(), h = PrimaryHeight();
+    if (w > 0 && h > 0) monitors.push_back({0, 0, w, h});
+  }
+  OrderMonitors(monitors);
+  return monitors;
+}
+
+namespace {
+
 class DibPicture : public canvas::PixelMemory {
  public:
   static std::unique_ptr<DibPicture> Make(int w, int h) {
@@ -45,13 +75,14 @@ class DibPicture : public canvas::PixelMemory {
   void* bits_ = nullptr;
 };
 
-// The screen's top-left into a memory device context of a 32-bit DIB section. The copy is
+// The screen's rectangle at x, y (the desktop's device context is in virtual-screen
+// coordinates) into a memory device context of a 32-bit DIB section. The copy is
 // masked in the same pass (source AND a white brush): the unused top byte of a screen DIB is
 // undefined, and the canvas keeps it zero.
-bool BlitScreen(HDC screen, HDC into, int w, int h) {
+bool BlitScreen(HDC screen, int x, int y, HDC into, int w, int h) {
   HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   HGDIOBJ old = SelectObject(into, white);
-  const bool ok = BitBlt(into, 0, 0, w, h, screen, 0, 0, MERGECOPY) != 0;
+  const bool ok = BitBlt(into, 0, 0, w, h, screen, x, y, MERGECOPY) != 0;
   SelectObject(into, old);
   GdiFlush();
   return ok;
@@ -69,21 +100,21 @@ HDC DibContext(const canvas::Bitmap& picture) {
   return p != nullptr ? p->dc() : nullptr;
 }
 
-bool CopyScreen(canvas::Bitmap& out) {
+bool CopyScreen(const Bounds& area, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
-  if (w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0 || w != area.width || h != area.height) return false;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   if (!screen) return false;
   bool ok = false;
   if (HDC into = DibContext(out)) {
     out.Data();  // the pixels change behind the canvas
-    ok = BlitScreen(screen, into, w, h);
+    ok = BlitScreen(screen, area.left, area.top, into, w, h);
     ReleaseDC(desktop, screen);
     return ok;
   }
   std::unique_ptr<DibPicture> temp = DibPicture::Make(w, h);
-  if (temp && BlitScreen(screen, temp->dc(), w, h)) {
+  if (temp && BlitScreen(screen, area.left, area.top, temp->dc(), w, h)) {
     const std::uint32_t* src = temp->Pixels();
     std::copy(src, src + static_cast<std::size_t>(w) * h, out.Data());
     ok = true;

@@ -1,6 +1,8 @@
 // The backend contract on the Qt backend: input as QTest's synthetic events, presents seen as
-// the rectangles the image's widget paints or puts into its window. Runs on Qt's offscreen platform
-// unless the caller chose one (qt_on_xvfb.sh runs it on a private X server).
+// the rectangles the image's widget paints or puts into its window. Runs on Qt's offscreen
+// platform unless the caller chose one (qt_on_xvfb.sh runs it on a private X server).
+#include <signal.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -9,9 +11,11 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/qt/qt_backend.h"
 #include "tests/backend_contract/backend_contract.h"
@@ -50,6 +54,10 @@ class QtBackend {
  public:
   // A real clock: a wait may end a little early (timer granularity) and late on a busy machine.
   static constexpr int kEarlyMs = 5, kLateMs = 1000;
+
+  ~QtBackend() {
+    if (signaller_.joinable()) signaller_.join();
+  }
 
   platform::Application& App() { return *app_; }
   std::int64_t NowMs() {
@@ -96,6 +104,14 @@ class QtBackend {
     WidgetOf(w)->close();
     app_->ProcessMessages();
   }
+  // SIGTERM to the whole process, from another thread, as a daemon sends it.
+  int ScreenSaverResets() const { return app_->ScreenSaverResets(); }
+  void RequestEndIn(int ms) {
+    signaller_ = std::thread([ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      kill(getpid(), SIGTERM);
+    });
+  }
   void WatchPresents(platform::Image& image) {
     presented_.clear();
     platform::qt::WatchPresents(image, [this](const canvas::Rect& r) { presented_.push_back(r); });
@@ -105,6 +121,7 @@ class QtBackend {
  private:
   std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
   std::vector<canvas::Rect> presented_;
+  std::thread signaller_;
 };
 
 }  // namespace
