@@ -119,7 +119,11 @@ std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
   if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
   if (path.size() == h.size()) return "~";
   if (path[h.size()] != '/') return path;  // /home/alicex is not in /home/alice
-  return "~" + path.substr(h.size());
+  // Appended rather than `"~" + ...`: GCC 12 at -O3 reports a false -Wrestrict overlap
+  // inside that operator+.
+  std::string tilde = "~";
+  tilde += path.substr(h.size());
+  return tilde;
 }
 
 void Application::ResetScreenSaverTimer() {
