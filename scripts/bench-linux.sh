@@ -46,8 +46,9 @@ command -v wine >/dev/null || scr=""
 tmp=$(mktemp -d)
 pids=()
 cleanup() {
+  set +e
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -82,7 +83,9 @@ fade_run() (
   local out=$1 fade=$2 size=$3 kind=${4:-linux} dir
   dir=$(mktemp -d "$tmp/run.XXXXXX")
   local x_pid="" pid="" ws_pid=""
-  trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$ws_pid" ]] && kill "$ws_pid" 2>/dev/null; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+  # Without errexit: a kill of a process that has ended already must not skip the others.
+  trap 'set +e; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$ws_pid" ]] && kill "$ws_pid" 2>/dev/null; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+  trap 'exit 1' TERM INT
   start_x "$dir" "$size"
   local log
   if [[ $kind == linux ]]; then
@@ -136,7 +139,8 @@ fade_run() (
 first_frame() (
   local out=$1 size=$2 dir x_pid="" pid=""
   dir=$(mktemp -d "$tmp/first.XXXXXX")
-  trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+  trap 'set +e; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+  trap 'exit 1' TERM INT
   start_x "$dir" "$size"
   cp "$probe" "$dir/tunkel"
   settings "$dir/tunkel.CFG" 1
