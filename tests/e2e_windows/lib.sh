@@ -88,22 +88,23 @@ stop_wine() {
   fi
 }
 
-# set_monitors PRIMARY: splits the 1024 x 768 screen into two RandR monitors, LEFT 600 x 768
-# at 0, 0 and RIGHT 424 x 500 at 600, 0; PRIMARY (LEFT or RIGHT) gets the screen's output.
+# set_monitors PRIMARY [LEFT RIGHT]: splits the screen into two RandR monitors, by default
+# LEFT 600 x 768 at 0, 0 and RIGHT 424 x 500 at 600, 0 of a 1024 x 768 screen (xrandr's
+# W/mmxH/mm+X+Y); PRIMARY (LEFT or RIGHT) gets the screen's output. Call it before
+# start_wine: Wine reads the monitors when it starts.
 set_monitors() {
   need_tools xrandr
+  local left_geometry=${2:-600/159x768/203+0+0} right_geometry=${3:-424/112x500/132+600+0}
   xrandr --delmonitor LEFT >/dev/null 2>&1 || true
   xrandr --delmonitor RIGHT >/dev/null 2>&1 || true
-  local left=none right=none
-  if [[ $1 == LEFT ]]; then left=screen; else right=screen; fi
   # Xinerama lists the monitors in the order they were made, and Wine takes the first as its
-  # primary: the primary is made first.
+  # primary (at 0, 0 of its virtual screen): the primary is made first.
   if [[ $1 == LEFT ]]; then
-    xrandr --setmonitor LEFT 600/159x768/203+0+0 "$left" >/dev/null
-    xrandr --setmonitor RIGHT 424/112x500/132+600+0 "$right" >/dev/null
+    xrandr --setmonitor LEFT "$left_geometry" screen >/dev/null
+    xrandr --setmonitor RIGHT "$right_geometry" none >/dev/null
   else
-    xrandr --setmonitor RIGHT 424/112x500/132+600+0 "$right" >/dev/null
-    xrandr --setmonitor LEFT 600/159x768/203+0+0 "$left" >/dev/null
+    xrandr --setmonitor RIGHT "$right_geometry" screen >/dev/null
+    xrandr --setmonitor LEFT "$left_geometry" none >/dev/null
   fi
   xrandr --output screen --primary
 }
