@@ -16,6 +16,8 @@
 //   std::vector<Bounds> ExpectedMonitors()  the monitors the backend must list (primary
 //                               first), or empty where the fixture does not know them
 //   bool CanCopyScreen()        false where the platform has no screen to copy
+//   bool ScreenShowsWindows()   whether the screen copy shows the program's windows (false
+//                               where the screen is a picture the fixture paints)
 //   void PaintDesktop(const Bounds&, canvas::Colour)
 //                               the screen shows that colour there (virtual-screen
 //                               coordinates) until the test ends
@@ -497,6 +499,29 @@ TYPED_TEST_P(BackendContract, CopyScreenCopiesTheRectangleItIsGiven) {
   EXPECT_TRUE(off == canvas::Bitmap(10, 10, 0xFFFFFF));
 }
 
+// Bringing the program to the front brings every visible screensaver window (one per monitor)
+// above a window that appeared over it since.
+TYPED_TEST_P(BackendContract, BringToFrontRaisesEveryScreensaverWindow) {
+  if (!this->backend_.CanCopyScreen() || !this->backend_.ScreenShowsWindows())
+    GTEST_SKIP() << "the screen copy does not show the program's windows here";
+  const Bounds a{0, 0, 120, 90}, b{120, 0, 120, 90};
+  Window& first = this->NewWindow(WindowKind::kScreensaver);
+  Window& second = this->NewWindow(WindowKind::kScreensaver);
+  first.SetColour(0x3366CC);
+  first.SetBounds(a);
+  second.SetColour(0x33CC66);
+  second.SetBounds(b);
+  this->backend_.Show(first);
+  this->backend_.Show(second);
+  this->backend_.PaintDesktop({0, 0, 240, 90}, 0x808080);  // over both
+  this->App().BringToFront();
+  this->Pump(300);
+  canvas::Bitmap out(240, 90, 0xFFFFFF);
+  ASSERT_TRUE(this->App().CopyScreen({0, 0, 240, 90}, out));
+  EXPECT_EQ(out.Pixel(60, 45), 0x3366CCu);
+  EXPECT_EQ(out.Pixel(180, 45), 0x33CC66u);
+}
+
 // A window that hides the pointer shows none over itself and its controls, until it shows
 // the pointer again.
 TYPED_TEST_P(BackendContract, AWindowHidesThePointerOverItselfAndItsControls) {
@@ -545,7 +570,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
     ImagePresentsOnlyWhatChanged, MonitorsListThePrimaryFirst,
-    CopyScreenCopiesTheRectangleItIsGiven, AWindowHidesThePointerOverItselfAndItsControls,
-    ClosingTheMainWindowRunsOnCloseAndTerminates);
+    CopyScreenCopiesTheRectangleItIsGiven, BringToFrontRaisesEveryScreensaverWindow,
+    AWindowHidesThePointerOverItselfAndItsControls, ClosingTheMainWindowRunsOnCloseAndTerminates);
 
 }  // namespace contract

@@ -24,6 +24,8 @@ class HeadlessBackend {
     return {{0, 0, 640, 480}, {-320, -240, 320, 240}, {640, 100, 400, 300}};
   }
   bool CanCopyScreen() const { return true; }
+  // The screen is the picture PaintDesktop paints; windows do not show on it.
+  bool ScreenShowsWindows() const { return false; }
   void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
     canvas::BitmapCanvas canvas(desktop_);
     canvas.SetBrushColour(c);

@@ -122,6 +122,7 @@ class QtBackend {
   }
   // Qt's offscreen platform has no screen contents of its own.
   bool CanCopyScreen() const { return QGuiApplication::platformName() == "xcb"; }
+  bool ScreenShowsWindows() const { return true; }
   // A plain window of that colour, above everything, painted before this returns.
   void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
     auto w = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint |

@@ -125,6 +125,7 @@ class Win32Backend {
     return contract::MonitorsFromEnvironment();
   }
   bool CanCopyScreen() const { return true; }
+  bool ScreenShowsWindows() const { return true; }
   void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
     static const bool registered = [] {
       WNDCLASSEXW wc{};
