@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 // After the Qt headers: Xlib's macros (None, Bool, ...) would break them.
 #include <X11/Xlib.h>
@@ -382,6 +383,16 @@ void FlushPuts(bool sync) {
   } else {
     XFlush(display);
   }
+}
+
+void RaiseWindow(QWidget& top) {
+  Display* display = X11Display();
+  if (display == nullptr) {
+    top.raise();
+    return;
+  }
+  XRaiseWindow(display, static_cast<::Window>(top.winId()));
+  XFlush(display);
 }
 
 }  // namespace platform::qt

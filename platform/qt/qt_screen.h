@@ -10,6 +10,8 @@
 #include "canvas/geometry.h"
 #include "platform/platform.h"
 
+class QWidget;
+
 namespace platform::qt {
 
 // Before the QApplication exists: whether the X display that Qt is about to connect to
@@ -47,5 +49,8 @@ bool CanPutPictures();
 void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canvas::Rect& r, int dx,
                 int dy);
 void FlushPuts(bool sync);
+// Puts a top-level window above all others. On X11 through Xlib: Qt's own raise leaves a
+// window that bypasses the window manager where it is, under windows mapped after it.
+void RaiseWindow(QWidget& top);
 
 }  // namespace platform::qt

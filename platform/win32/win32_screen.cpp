@@ -103,6 +103,12 @@ HDC DibContext(const canvas::Bitmap& picture) {
 bool CopyScreen(const Bounds& area, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
   if (w <= 0 || h <= 0 || w != area.width || h != area.height) return false;
+  // Outside the virtual screen BitBlt would deliver black instead of failing.
+  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  if (area.left < vx || area.top < vy ||
+      area.left + w > vx + GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
+      area.top + h > vy + GetSystemMetrics(SM_CYVIRTUALSCREEN))
+    return false;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   if (!screen) return false;
