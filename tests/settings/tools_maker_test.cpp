@@ -129,7 +129,9 @@ TEST_F(SettingsWindow, ExportEndsWhenTheTimerStopsWithoutTermination) {
 // The button names the sheet in the platform's short form; the export still goes to the
 // full path.
 TEST_F(SettingsWindow, ExportButtonNamesTheSheetInItsDisplayForm) {
-  app_.SetHomeFolder(dir_.string());
+  // Written with '/' on every system, as the home folder is on Linux.
+  app_.SetHomeFolder(dir_.generic_string());
+  app_.SetSheetPath(dir_.generic_string() + "/!_Tunkel.BMP");
   Open();
   EXPECT_EQ(Get<platform::Button>("BuSpeichern").Text(), "Bilder speichern als ~/!_Tunkel.BMP");
   ee_->BuSpeichernClick();
