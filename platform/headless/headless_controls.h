@@ -155,8 +155,9 @@ class HeadlessImage : public ControlRecord<Image> {
     ControlRecord::Repaint();
     Present();
   }
-  // Takes the dirty rectangle; counts presents that had something to show.
-  void Present();
+  // Takes the dirty rectangle; counts presents that had something to show. Returns what it
+  // presented (empty when nothing).
+  canvas::Rect Present();
   int Presents() const { return static_cast<int>(presented_.size()); }
   canvas::Rect LastPresented() const {
     return presented_.empty() ? canvas::Rect{} : presented_.back();
@@ -239,8 +240,11 @@ class HeadlessWindow : public platform::Window {
   Control* FocusedControl() const { return focused_; }
   // Visible itself and inside visible panels.
   static bool Showing(const Control& c);
-  // Presents the dirty rectangles of all images (a paint pass).
+  // Presents the dirty rectangles of all images (a paint pass); a hosted window puts them
+  // into its host's `shows`, at each image's place.
   void Paint();
+  // The host window a hosted window draws into (its picture of what the host shows).
+  void HostIn(canvas::Bitmap* shows) { host_shows_ = shows; }
 
  protected:
   Label* NewLabel(const std::string& name, Panel* parent) override;
@@ -267,6 +271,7 @@ class HeadlessWindow : public platform::Window {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<HeadlessTimer>> timers_;
   Control* focused_ = nullptr;
+  canvas::Bitmap* host_shows_ = nullptr;
 };
 
 }  // namespace platform::headless

@@ -14,7 +14,11 @@ int PrimaryHeight() {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 
-bool CopyScreen(canvas::Bitmap& out) {
+namespace {
+
+// The primary screen's top-left src_w x src_h pixels into `out`, scaled to its size where the
+// sizes differ (halftone: every screen pixel counts, so thin lines do not vanish).
+bool BlitScreen(int src_w, int src_h, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
   if (w <= 0 || h <= 0) return false;
   HWND desktop = GetDesktopWindow();
@@ -27,7 +31,15 @@ bool CopyScreen(canvas::Bitmap& out) {
   HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   if (dib && bits) {
     HGDIOBJ old = SelectObject(mem, dib);
-    if (BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY)) {
+    bool copied = false;
+    if (src_w == w && src_h == h) {
+      copied = BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY) != FALSE;
+    } else {
+      SetStretchBltMode(mem, HALFTONE);
+      SetBrushOrgEx(mem, 0, 0, nullptr);
+      copied = StretchBlt(mem, 0, 0, w, h, screen, 0, 0, src_w, src_h, SRCCOPY) != FALSE;
+    }
+    if (copied) {
       GdiFlush();
       const auto* src = static_cast<const std::uint32_t*>(bits);
       for (int y = 0; y < h; ++y) {
@@ -43,6 +55,16 @@ bool CopyScreen(canvas::Bitmap& out) {
   if (mem) DeleteDC(mem);
   ReleaseDC(desktop, screen);
   return ok;
+}
+
+}  // namespace
+
+bool CopyScreen(canvas::Bitmap& out) {
+  return BlitScreen(out.Width(), out.Height(), out);
+}
+
+bool CopyScreenScaled(canvas::Bitmap& out) {
+  return BlitScreen(PrimaryWidth(), PrimaryHeight(), out);
 }
 
 void MonitorLowPower(HWND owner) {

@@ -10,6 +10,10 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TunkelForm";
+// The timer of a hosted window that looks at its host's size; ids of the form's own timers
+// count up from 1.
+constexpr UINT_PTR kHostTimer = 0x7E570;
+constexpr UINT kHostCheckMs = 200;
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Form* f = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -31,8 +35,17 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                          static_cast<short>(HIWORD(lp)));
       return 0;
     case WM_TIMER:
-      f->OnTimer(wp);
+      if (wp == kHostTimer) {
+        f->CheckHost();
+      } else {
+        f->OnTimer(wp);
+      }
       return 0;
+    case WM_DESTROY:
+      // Not by our own hand (the destructor unhooks the form first): the host window went,
+      // taking its children along.
+      if (f->Kind() == WindowKind::kHosted) f->HostGone();
+      break;
     case WM_CLOSE: {
       // Closing the main window from its title bar ends the program.
       if (f->on_close) f->on_close();
@@ -115,7 +128,51 @@ Form::Form(AppState* app, WindowKind kind, const std::string& name) : app_(app),
   if (!app_->main) app_->main = this;
 }
 
+Form::Form(AppState* app, const std::string& name, HWND host)
+    : app_(app), kind_(WindowKind::kHosted), host_(host) {
+  RECT r{};
+  GetClientRect(host, &r);
+  side_.instance = app->instance;
+  side_.fonts = &app->fonts;
+  side_.window = this;
+  side_.hwnd = CreateWindowExW(0, kFormClass, Widen(name).c_str(),
+                               WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, r.right - r.left,
+                               r.bottom - r.top, host, nullptr, app->instance, nullptr);
+  SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetTimer(side_.hwnd, kHostTimer, kHostCheckMs, nullptr);
+  caption_ = name;
+  app_->forms.push_back(this);
+  if (!app_->main) app_->main = this;
+}
+
+void Form::CheckHost() {
+  if (host_gone_) return;
+  if (!IsWindow(host_)) {
+    HostGone();
+    return;
+  }
+  RECT r{};
+  GetClientRect(host_, &r);
+  const TextSize now = ClientSize();
+  if (now.width == r.right - r.left && now.height == r.bottom - r.top) return;
+  SetWindowPos(side_.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (on_resize) on_resize(r.right - r.left, r.bottom - r.top);
+}
+
+void Form::HostGone() {
+  if (host_gone_) return;
+  host_gone_ = true;
+  KillTimer(side_.hwnd, kHostTimer);
+  if (on_close) on_close();
+  if (app_->main == this) {
+    app_->terminated = true;
+    PostQuitMessage(0);
+  }
+}
+
 Form::~Form() {
+  if (kind_ == WindowKind::kHosted) KillTimer(side_.hwnd, kHostTimer);
   for (auto& t : timers_) {
     KillTimer(side_.hwnd, t->id());
     t->Detach();
@@ -133,11 +190,17 @@ void Form::SetCaption(const std::string& caption) {
 }
 
 void Form::SetBounds(const Bounds& b) {
+  // A hosted window's place and size are its host's.
+  if (kind_ == WindowKind::kHosted) return;
   SetWindowPos(side_.hwnd, nullptr, b.left, b.top, b.width, b.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Bounds Form::GetBounds() const {
+  if (kind_ == WindowKind::kHosted) {
+    const TextSize c = ClientSize();
+    return {0, 0, c.width, c.height};
+  }
   RECT r;
   GetWindowRect(side_.hwnd, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -176,6 +239,12 @@ void Form::SetColour(canvas::Colour colour) {
 
 void Form::Show() {
   HWND hwnd = side_.hwnd;
+  if (kind_ == WindowKind::kHosted) {
+    // Neither raised nor activated: the host's program owns the focus and the input.
+    ShowWindow(hwnd, SW_SHOWNA);
+    UpdateWindow(hwnd);
+    return;
+  }
   if (kind_ == WindowKind::kSettings) {
     // Centred on the screen, as the settings window asks.
     RECT r;

@@ -16,6 +16,10 @@
 #include "platform/qt/qt_backend.h"
 #include "tests/backend_contract/backend_contract.h"
 
+// After the Qt headers: Xlib's macros would break them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using platform::qt::WidgetOf;
@@ -115,9 +119,43 @@ class QtBackend {
   void WatchPresents(platform::Image& image) { WidgetOf(image)->installEventFilter(&spy_); }
   std::vector<canvas::Rect> Presented() const { return spy_.rects; }
 
+  // Host windows belong to a connection of their own, as another program's would.
+  bool CanHost() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+  std::uint64_t NewHost(int w, int h) {
+    if (other_ == nullptr) other_ = XOpenDisplay(nullptr);
+    EXPECT_NE(other_, nullptr);
+    const int s = DefaultScreen(other_);
+    const ::Window win =
+        XCreateSimpleWindow(other_, RootWindow(other_, s), 40, 30, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), 0, BlackPixel(other_, s), WhitePixel(other_, s));
+    XMapWindow(other_, win);
+    XSync(other_, False);
+    return win;
+  }
+  void ResizeHost(std::uint64_t id, int w, int h) {
+    XResizeWindow(other_, id, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(other_, False);
+  }
+  void DestroyHost(std::uint64_t id) {
+    XDestroyWindow(other_, id);
+    XSync(other_, False);
+  }
+  canvas::Colour HostPixel(std::uint64_t id, int x, int y) {
+    XImage* img = XGetImage(other_, id, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (img == nullptr) return 0xFFFFFFFFu;
+    const unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    // 0x00RRGGBB as COLORREF 0x00BBGGRR.
+    return static_cast<canvas::Colour>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+  }
+  ~QtBackend() {
+    if (other_ != nullptr) XCloseDisplay(other_);
+  }
+
  private:
   std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
   PaintSpy spy_;
+  Display* other_ = nullptr;
 };
 
 }  // namespace

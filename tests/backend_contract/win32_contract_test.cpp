@@ -101,6 +101,35 @@ class Win32Backend {
   }
   std::vector<canvas::Rect> Presented() const { return painted; }
 
+  // A plain window of a class of its own stands for the other program's.
+  bool CanHost() const { return true; }
+  std::uint64_t NewHost(int w, int h) {
+    static const bool registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+      wc.lpszClassName = L"TunkelTestHost";
+      return RegisterClassW(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND h = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w, h,
+                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(h, nullptr);
+    Settle();
+    return reinterpret_cast<std::uintptr_t>(h);
+  }
+  void ResizeHost(std::uint64_t id, int w, int h) {
+    SetWindowPos(Host(id), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void DestroyHost(std::uint64_t id) { DestroyWindow(Host(id)); }
+  canvas::Colour HostPixel(std::uint64_t id, int x, int y) {
+    HDC dc = GetDC(Host(id));
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(Host(id), dc);
+    return c;
+  }
+
  private:
   // Lets the messages of a new window run out (Wine's own come in over a few passes).
   void Settle() {
@@ -109,6 +138,10 @@ class Win32Backend {
       app_.WaitMessage(static_cast<int>(end - NowMs()));
       app_.ProcessMessages();
     }
+  }
+
+  static HWND Host(std::uint64_t id) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
   }
 
   platform::win32::Win32App app_;
