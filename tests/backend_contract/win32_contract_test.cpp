@@ -113,11 +113,11 @@ class Win32Backend {
       return RegisterClassW(&wc) != 0;
     }();
     EXPECT_TRUE(registered);
-    HWND h = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w, h,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    EXPECT_NE(h, nullptr);
+    HWND host = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w,
+                                h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(host, nullptr);
     Settle();
-    return reinterpret_cast<std::uintptr_t>(h);
+    return reinterpret_cast<std::uintptr_t>(host);
   }
   void ResizeHost(std::uint64_t id, int w, int h) {
     SetWindowPos(Host(id), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
