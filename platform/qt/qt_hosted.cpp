@@ -198,6 +198,13 @@ bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out) {
                     AllPlanes, ZPixmap);
     return img != nullptr;
   });
+  // An image of a pixmap carries no colour masks: it has the screen's default visual's.
+  if (ok && img != nullptr && img->red_mask == 0 && img->green_mask == 0 && img->blue_mask == 0) {
+    const Visual* v = DefaultVisual(d, DefaultScreen(d));
+    img->red_mask = v->red_mask;
+    img->green_mask = v->green_mask;
+    img->blue_mask = v->blue_mask;
+  }
   if (!ok || !UsableFormat(img)) {
     if (img != nullptr) XDestroyImage(img);
     return false;

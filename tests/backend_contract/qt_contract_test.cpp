@@ -18,6 +18,7 @@
 
 // After the Qt headers: Xlib's macros would break them.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -163,5 +164,55 @@ class QtBackend {
 namespace contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BackendContract, QtBackend);
 }  // namespace contract
+
+namespace {
+
+// The desktop picture of a hosted run on X11 is the pixmap that XScreenSaver keeps in the
+// _SCREENSAVER_SCREENSHOT property of its window; without one there is none, and the picture
+// is left alone.
+TEST(QtHostPicture, IsTheScreenshotThatTheDaemonKeepsOnItsWindow) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11";
+  platform::qt::QtApp app;
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const int s = DefaultScreen(d);
+  const ::Window host = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 64, 48, 0, 0, 0);
+  canvas::Bitmap out(64, 48, 0x123456);
+  EXPECT_FALSE(app.CopyHostPicture(host, out));
+  EXPECT_EQ(out.Pixel(5, 5), 0x123456u);
+
+  // A 40 x 30 shot: red with a blue square at 10,10 (the rest of the picture black).
+  const Pixmap shot = XCreatePixmap(d, host, 40, 30, static_cast<unsigned>(DefaultDepth(d, s)));
+  GC gc = XCreateGC(d, shot, 0, nullptr);
+  XSetForeground(d, gc, 0xFF0000);
+  XFillRectangle(d, shot, gc, 0, 0, 40, 30);
+  XSetForeground(d, gc, 0x0000FF);
+  XFillRectangle(d, shot, gc, 10, 10, 5, 5);
+  const Atom atom = XInternAtom(d, "_SCREENSAVER_SCREENSHOT", False);
+  XChangeProperty(d, host, atom, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&shot), 1);
+  XSync(d, False);
+  ASSERT_TRUE(app.CopyHostPicture(host, out));
+  EXPECT_EQ(out.Pixel(0, 0), 0x0000FFu);    // red as COLORREF
+  EXPECT_EQ(out.Pixel(12, 12), 0xFF0000u);  // blue
+  EXPECT_EQ(out.Pixel(39, 29), 0x0000FFu);
+  EXPECT_EQ(out.Pixel(40, 29), 0u);
+  EXPECT_EQ(out.Pixel(63, 47), 0u);
+
+  // A property that names no pixmap gives none.
+  const unsigned long bogus = shot + 1000;
+  XChangeProperty(d, host, atom, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&bogus), 1);
+  XSync(d, False);
+  canvas::Bitmap kept(64, 48, 0x654321);
+  EXPECT_FALSE(app.CopyHostPicture(host, kept));
+  EXPECT_EQ(kept.Pixel(0, 0), 0x654321u);
+  XFreeGC(d, gc);
+  XFreePixmap(d, shot);
+  XDestroyWindow(d, host);
+  XCloseDisplay(d);
+}
+
+}  // namespace
 
 #include "tests/qt/qt_test_main.h"

@@ -153,3 +153,40 @@ class Win32Backend {
 namespace contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContract, Win32Backend);
 }  // namespace contract
+
+namespace {
+
+// A preview's picture on Windows is the whole desktop scaled to the preview's size: the left
+// half of the screen in one colour and the right half in another come out as those halves.
+TEST(Win32HostPicture, IsTheDesktopScaledToThePicturesSize) {
+  platform::win32::Win32App app;
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const COLORREF colours[2] = {RGB(200, 30, 40), RGB(10, 160, 90)};
+  const wchar_t* classes[2] = {L"TunkelTestLeft", L"TunkelTestRight"};
+  HWND halves[2];
+  for (int i = 0; i < 2; ++i) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(colours[i]);
+    wc.lpszClassName = classes[i];
+    RegisterClassW(&wc);
+    halves[i] = CreateWindowExW(WS_EX_TOPMOST, classes[i], L"", WS_POPUP | WS_VISIBLE, i * sw / 2,
+                                0, sw / 2, sh, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(halves[i], nullptr);
+  }
+  // Wine shows a new window over a few message passes.
+  for (int n = 0; n < 20; ++n) {
+    app.ProcessMessages();
+    Sleep(20);
+  }
+  canvas::Bitmap out(152, 112, 0xFFFFFF);
+  ASSERT_TRUE(app.CopyHostPicture(0, out));
+  EXPECT_EQ(out.Pixel(10, 10), colours[0]);
+  EXPECT_EQ(out.Pixel(70, 100), colours[0]);
+  EXPECT_EQ(out.Pixel(82, 10), colours[1]);
+  EXPECT_EQ(out.Pixel(151, 111), colours[1]);
+  for (HWND h : halves) DestroyWindow(h);
+}
+
+}  // namespace
