@@ -31,10 +31,9 @@ std::string OptionName(const std::string& arg) {
 }
 
 bool IsHackOption(const std::string& arg) {
-  static const char* const kNames[] = {"root",       "window-id", "window", "fade",
-                                       "tint",       "no-tint",   "count-down",
-                                       "no-count-down", "fps",    "mono",   "install",
-                                       "noinstall",  "visual"};
+  static const char* const kNames[] = {"root",    "window-id",  "window",        "fade", "tint",
+                                       "no-tint", "count-down", "no-count-down", "fps",  "mono",
+                                       "install", "noinstall",  "visual"};
   const std::string name = OptionName(arg);
   for (const char* n : kNames) {
     if (name == n) return true;

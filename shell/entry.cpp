@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "screensaver/form_schwarz.h"
 #include "settings/form_einstellungen.h"
@@ -31,7 +32,8 @@ const std::string& StartParameter() {
   return Parameter();
 }
 
-int RunEntry(platform::Application& app, const std::vector<std::string>& args) {
+int RunEntry(platform::Application& app, const std::vector<std::string>& args,
+             const std::function<void(int status)>& end_process) {
   support::SetProgramFiles(app.ProgramFile(), app.UserConfigFolder());
   Parameter() = args.empty() ? std::string() : args.front();
   support::StartRunLog(app, "Start-Parameter = " + Parameter(), true);
@@ -41,18 +43,23 @@ int RunEntry(platform::Application& app, const std::vector<std::string>& args) {
   support::ProcessRandom().Seed(static_cast<std::uint32_t>(ms));
 
   const std::string mode = Upper(Parameter());
+  // The windows outlive the run log's end (see end_process).
+  std::unique_ptr<screensaver::Tss> ss;
+  std::unique_ptr<settings::Tee> ee;
   if (mode == "/S") {
-    screensaver::Tss ss(app, 0);  // a real run
-    ss.FormCreate();
+    ss = std::make_unique<screensaver::Tss>(app, 0);  // a real run
+    ss->FormCreate();
     app.Run();
   } else if (mode != "/P") {
-    settings::Tee ee(app);
-    ee.FormCreate();
-    ee.window().Show();
+    ee = std::make_unique<settings::Tee>(app);
+    ee->FormCreate();
+    ee->window().Show();
     app.Run();
   }
   support::EndRunLog();
-  return 0;
+  const int status = 0;
+  if (end_process) end_process(status);
+  return status;
 }
 
 }  // namespace shell

@@ -648,8 +648,8 @@ void HeadlessApp::DestroyHostAt(std::int64_t ms, std::uint64_t id) {
   State* s = state_.get();
   HeadlessApp* self = this;
   s->Schedule(ms, [s, self, id] {
-    auto it = std::find_if(s->hosts.begin(), s->hosts.end(),
-                           [id](const auto& h) { return h->id == id; });
+    auto it =
+        std::find_if(s->hosts.begin(), s->hosts.end(), [id](const auto& h) { return h->id == id; });
     if (it == s->hosts.end()) return;
     HeadlessWindow* w = (*it)->hosted;
     s->hosts.erase(it);

@@ -86,9 +86,8 @@ std::unique_ptr<HostLink> HostLink::Open(std::uint64_t host) {
   const Window w = host != 0 ? static_cast<Window>(host) : DefaultRootWindow(d);
   XWindowAttributes a{};
   if (!WithoutXErrors(d, [&] { return XGetWindowAttributes(d, w, &a) != 0; })) return nullptr;
-  if ((a.depth != 24 && a.depth != 32) || a.visual == nullptr ||
-      a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
-      a.visual->blue_mask != 0xFF)
+  if ((a.depth != 24 && a.depth != 32) || a.visual == nullptr || a.visual->red_mask != 0xFF0000 ||
+      a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
     return nullptr;
   std::unique_ptr<HostLink> link(new HostLink);
   link->window_ = w;
@@ -173,8 +172,8 @@ bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out) {
     int format = 0;
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_PIXMAP, &type, &format, &n, &after,
-                           &data) != Success)
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_PIXMAP, &type, &format, &n, &after, &data) !=
+        Success)
       return false;
     const bool found = type == XA_PIXMAP && format == 32 && n == 1 && data != nullptr;
     if (found) pixmap = static_cast<Pixmap>(*reinterpret_cast<unsigned long*>(data));

@@ -160,10 +160,9 @@ std::unique_ptr<Window> Win32App::CreateWindow(WindowKind kind, const std::strin
   return std::make_unique<Form>(state_.get(), kind, name);
 }
 
-std::unique_ptr<Window> Win32App::CreateHostedWindow(std::uint64_t host,
-                                                     const std::string& name) {
-  HWND h = host != 0 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host))
-                     : GetDesktopWindow();
+std::unique_ptr<Window> Win32App::CreateHostedWindow(std::uint64_t host, const std::string& name) {
+  HWND h =
+      host != 0 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host)) : GetDesktopWindow();
   if (!IsWindow(h)) return nullptr;
   return std::make_unique<Form>(state_.get(), name, h);
 }

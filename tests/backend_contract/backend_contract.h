@@ -461,8 +461,11 @@ TYPED_TEST_P(BackendContract, AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithI
     int x, y;
     canvas::Colour colour;
   };
-  const Probe probes[] = {{0, 0, 0x0000FF}, {151, 111, 0x0000FF}, {10, 20, 0x00FF00},
-                          {29, 39, 0x00FF00}, {30, 40, 0x0000FF}};
+  const Probe probes[] = {{0, 0, 0x0000FF},
+                          {151, 111, 0x0000FF},
+                          {10, 20, 0x00FF00},
+                          {29, 39, 0x00FF00},
+                          {30, 40, 0x0000FF}};
   auto shows_all = [&] {
     for (const Probe& p : probes) {
       if (this->backend_.HostPixel(host, p.x, p.y) != p.colour) return false;

@@ -17,8 +17,8 @@
 #include "tests/backend_contract/backend_contract.h"
 
 // After the Qt headers: Xlib's macros would break them.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -126,9 +126,9 @@ class QtBackend {
     if (other_ == nullptr) other_ = XOpenDisplay(nullptr);
     EXPECT_NE(other_, nullptr);
     const int s = DefaultScreen(other_);
-    const ::Window win =
-        XCreateSimpleWindow(other_, RootWindow(other_, s), 40, 30, static_cast<unsigned>(w),
-                            static_cast<unsigned>(h), 0, BlackPixel(other_, s), WhitePixel(other_, s));
+    const ::Window win = XCreateSimpleWindow(other_, RootWindow(other_, s), 40, 30,
+                                             static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                             BlackPixel(other_, s), WhitePixel(other_, s));
     XMapWindow(other_, win);
     XSync(other_, False);
     return win;

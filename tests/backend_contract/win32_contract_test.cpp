@@ -113,8 +113,8 @@ class Win32Backend {
       return RegisterClassW(&wc) != 0;
     }();
     EXPECT_TRUE(registered);
-    HWND host = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w,
-                                h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND host = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w, h,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     EXPECT_NE(host, nullptr);
     Settle();
     return reinterpret_cast<std::uintptr_t>(host);

@@ -81,7 +81,8 @@ TEST(CommandLine, OptionFlagsOverrideTheSettingsOnlyWhenGiven) {
   EXPECT_FALSE(none.tint.has_value());
   EXPECT_FALSE(none.count_down.has_value());
 
-  const Command on = ParseCommandLine({"--root", "--fade", "17", "--tint", "--count-down"}, nullptr);
+  const Command on =
+      ParseCommandLine({"--root", "--fade", "17", "--tint", "--count-down"}, nullptr);
   EXPECT_EQ(on.fade, 17);
   EXPECT_EQ(on.tint, true);
   EXPECT_EQ(on.count_down, true);
