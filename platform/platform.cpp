@@ -1,5 +1,8 @@
-// What every backend does alike: the sizes of new controls and the auto size of labels.
+// What every backend does alike: the sizes of new controls, the auto size of labels and the
+// order of the monitors.
 #include "platform/platform.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -47,6 +50,13 @@ void Label::ContentChanged() {
     b.height = s.height;
   }
   if (b != old) SetBounds(b);
+}
+
+void OrderMonitors(std::vector<Bounds>& monitors) {
+  if (monitors.size() < 2) return;
+  std::stable_sort(monitors.begin() + 1, monitors.end(), [](const Bounds& a, const Bounds& b) {
+    return a.left != b.left ? a.left < b.left : a.top < b.top;
+  });
 }
 
 Label* Window::CreateLabel(const std::string& name, Panel* parent) {

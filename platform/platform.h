@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 
@@ -299,6 +300,14 @@ class Window {
   virtual bool CanFocus() const = 0;
   virtual void SetFocus(Control& control) = 0;
 
+  // The mouse pointer over this window and its controls: hidden, or the platform's arrow
+  // (the default).
+  void SetPointerHidden(bool hidden) {
+    pointer_hidden_ = hidden;
+    ApplyPointerHidden(hidden);
+  }
+  bool PointerHidden() const { return pointer_hidden_; }
+
   std::function<void(int key, ShiftState shift)> on_key_down;
   WindowMouseMoveHandler on_mouse_move;
   // Closing from the title bar; the application then terminates (it is the main window).
@@ -316,7 +325,15 @@ class Window {
   virtual Bevel* NewBevel(const std::string& name, Panel* parent) = 0;
   virtual Shape* NewShape(const std::string& name, Panel* parent) = 0;
   virtual Image* NewImage(const std::string& name, Panel* parent) = 0;
+  virtual void ApplyPointerHidden(bool hidden) = 0;
+
+ private:
+  bool pointer_hidden_ = false;
 };
+
+// The primary monitor stays first; the others follow from left to right (top to bottom where
+// they start at the same left), so every backend lists the same monitors in the same order.
+void OrderMonitors(std::vector<Bounds>& monitors);
 
 // The application object plus screen and system services.
 class Application {
@@ -344,11 +361,17 @@ class Application {
   virtual std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) = 0;
 
   // --- screen
+  // The primary monitor's width and height.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
-  // Copies the primary screen (W x H from its top-left) into `out`, which has that size.
-  // Returns false and leaves `out` unchanged when the platform cannot copy the screen.
-  virtual bool CopyScreen(canvas::Bitmap& out) = 0;
+  // Every monitor's rectangle in virtual-screen coordinates (the primary's top-left is 0, 0 on
+  // Windows; a monitor left of or above it has negative coordinates), primary first, the
+  // others in OrderMonitors' order. Never empty while there is a screen.
+  virtual std::vector<Bounds> Monitors() = 0;
+  // Copies the rectangle `area` of the virtual screen into `out`, which has the area's size.
+  // Returns false and leaves `out` unchanged when the platform cannot copy it (no screen, a
+  // size that does not match, an area off the screen, the system refuses).
+  virtual bool CopyScreen(const Bounds& area, canvas::Bitmap& out) = 0;
 
   // --- system
   // Keeps the program out of the task bar and the task switcher.

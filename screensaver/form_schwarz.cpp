@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fades/fade.h"
 #include "store/subs.h"
@@ -37,18 +38,29 @@ int ChooseFade(const std::string& enabled) {
 }  // namespace
 
 struct Tss::Impl {
+  // One monitor's share of the run: its window at the monitor's rectangle, the picture of that
+  // monitor and the fade's geometry for its size.
+  struct Cover {
+    platform::Bounds area;
+    std::unique_ptr<platform::Window> window;
+    platform::Image* image = nullptr;
+    fades::Run run;
+    bool filled = false;  // the fill after its last step is done
+    int W() const { return area.width; }
+    int H() const { return area.height; }
+  };
+
   Tss& ss;
   platform::Application& app;
-  std::unique_ptr<platform::Window> window;
-  platform::Image* image = nullptr;
+  std::vector<Cover> covers;  // the primary first
   platform::Label* seconds = nullptr;
   Report report;
   // Run values of the current FormCreate.
   store::Settings settings;
-  int W = 0;
-  int H = 0;
 
   Impl(Tss& s, platform::Application& a) : ss(s), app(a) {}
+
+  Cover& primary() { return covers.front(); }
 
   // Input asked the run to end, or the application is terminating: every loop of the run
   // ends on this.
@@ -87,41 +99,47 @@ struct Tss::Impl {
     support::LogLine("Tunkel=" + std::to_string(r.fade));
   }
 
-  // The screen into the picture; any failure leaves the picture empty and the run goes on.
-  void CopyScreen() {
+  // The monitor's part of the screen into its picture; any failure leaves the picture empty
+  // and the run goes on.
+  void CopyScreen(Cover& c) {
     try {
       // Straight into the picture: a failed copy leaves it as it is, empty.
-      if (app.CopyScreen(image->Picture())) image->Canvas().MarkAllDirty();
+      if (app.CopyScreen(c.area, c.image->Picture())) c.image->Canvas().MarkAllDirty();
     } catch (...) {
       // No screen copy: the fade runs over the empty picture.
     }
   }
 
-  // The window up to the shown screen copy: settings, fade and colour, window and picture
-  // over the whole screen, the screen copy, the canvas's colours, the count-down label's
-  // place.
+  // The windows up to the shown screen copies: settings, fade and colour, each window and
+  // picture over its monitor, the screen copies (all of them before any window shows, so no
+  // copy sees a cover), the canvases' colours, the count-down label's place on the primary.
   void ShowScreenCopy() {
-    W = app.ScreenWidth();
-    H = app.ScreenHeight();
     app.HideFromTaskBar();
     settings = store::ReadSettings();
     ChooseFadeAndColour();
 
-    window->SetDoubleBuffered(true);
-    window->SetBounds({0, 0, W, H});
-    image->SetBounds({0, 0, W, H});
-    image->SetPictureSize(W, H);
-    CopyScreen();
-    canvas::BitmapCanvas& canvas = image->Canvas();
-    canvas.SetBrushAndPenColour(report.fade_colour);
+    for (Cover& c : covers) {
+      c.window->SetDoubleBuffered(true);
+      c.window->SetBounds(c.area);
+      c.window->SetPointerHidden(true);
+      c.image->SetBounds({0, 0, c.W(), c.H()});
+      c.image->SetPictureSize(c.W(), c.H());
+      c.filled = false;
+    }
+    for (Cover& c : covers) {
+      CopyScreen(c);
+      c.image->Canvas().SetBrushAndPenColour(report.fade_colour);
+    }
 
     // Right-justified and sized to its text, the label keeps this right edge and top
     // whatever number it shows.
+    const int W = primary().W(), H = primary().H();
     seconds->SetText("");
-    const platform::TextSize ts = window->MeasureText(seconds->GetFont(), "99");
+    const platform::TextSize ts = primary().window->MeasureText(seconds->GetFont(), "99");
     seconds->SetBounds({W - ts.width - 10, H - ts.height - 5, ts.width, ts.height});
 
-    window->Show();
+    // The primary last: it is the active window, as with one monitor.
+    for (auto it = covers.rbegin(); it != covers.rend(); ++it) it->window->Show();
     app.ProcessMessages();
   }
 
@@ -133,44 +151,68 @@ struct Tss::Impl {
     seconds->SetText(std::to_string(remaining));
   }
 
-  // The test pattern (fade 99), for every step: one rectangle in the fade colour, shown at
-  // once, then 2 seconds of sleep; input is noticed only between steps.
-  void TestPattern() {
-    image->Canvas().Rectangle({100, 140, 800, 700});
-    image->Repaint();
+  // The test pattern (fade 99), for every step: one rectangle in the fade colour on every
+  // monitor that still has this step, shown at once, then 2 seconds of sleep; input is
+  // noticed only between steps.
+  void TestPattern(int k) {
+    for (Cover& c : covers) {
+      if (k >= c.run.N) continue;
+      c.image->Canvas().Rectangle({100, 140, 800, 700});
+      c.image->Repaint();
+    }
     app.Sleep(2000);
   }
 
-  // Draws step k: fades 1 to 23 their own step, 99 the test pattern, any other number nothing.
-  void DrawStep(const fades::Run& run, int k) {
+  // Draws step k on every monitor that has it: fades 1 to 23 their own step, 99 the test
+  // pattern, any other number nothing.
+  void DrawStep(int k) {
     if (report.fade >= 1 && report.fade <= fades::kFadeCount) {
-      fades::Step(run, k, image->Canvas());
+      for (Cover& c : covers) {
+        if (k < c.run.N) fades::Step(c.run, k, c.image->Canvas());
+      }
     } else if (report.fade == fades::kTestPattern) {
-      TestPattern();
+      TestPattern(k);
     }
   }
 
-  // Covers what the last step may have left of the picture, in the fade colour, leaving the
+  // Covers what the last step may have left of a picture, in the fade colour, leaving the
   // canvas's pen and brush as the fade left them.
-  void FillWithFadeColour() {
-    canvas::BitmapCanvas& c = image->Canvas();
+  void FillWithFadeColour(Cover& cover) {
+    canvas::BitmapCanvas& c = cover.image->Canvas();
     const canvas::Brush brush = c.brush();
     c.SetBrushColour(report.fade_colour);
-    c.FillRect({0, 0, image->Picture().Width(), image->Picture().Height()});
+    c.FillRect({0, 0, cover.image->Picture().Width(), cover.image->Picture().Height()});
     c.SetBrushColour(brush.colour);
     if (brush.clear) c.SetBrushClear();
+    cover.filled = true;
+  }
+
+  // A finished fade leaves nothing of the picture, whatever strips its formulas left: each
+  // monitor whose steps are all drawn (k of them) gets its fill once.
+  void FillFinished(int k) {
+    if (report.fade < 1 || report.fade > fades::kFadeCount) return;
+    for (Cover& c : covers) {
+      if (!c.filled && k >= c.run.N) FillWithFadeColour(c);
+    }
   }
 
   // The step-count set-up and the step loop: step k is drawn no earlier than k x pace after
-  // the start, every step once and in order; behind schedule, the next steps follow without
-  // waiting. While a step is not due the loop sleeps in the message wait until it is, or
-  // until the count-down's next second, so it uses a processor only to draw.
+  // the start, every step once and in order, on every monitor that has a step k; behind
+  // schedule, the next steps follow without waiting. While a step is not due the loop sleeps
+  // in the message wait until it is, or until the count-down's next second, so it uses a
+  // processor only to draw. The count-down and the progress lines are the primary's.
   void StepLoop() {
     Report& r = report;
-    // Fades 8 and 9 draw their random numbers here, after the fade choice and the tint.
-    const fades::Run run =
-        fades::SetUp(r.fade, W, H, [](int n) { return support::ProcessRandom().Below(n); });
-    r.N = run.N;
+    // Fades 8 and 9 draw their random numbers here, after the fade choice and the tint: the
+    // primary's first, so that it draws what a run on it alone would.
+    int last = 0;
+    for (Cover& c : covers) {
+      c.run = fades::SetUp(r.fade, c.W(), c.H(),
+                           [](int n) { return support::ProcessRandom().Below(n); });
+      r.monitor_N.push_back(c.run.N);
+      last = std::max(last, c.run.N);
+    }
+    r.N = primary().run.N;
     r.D = r.N * kNormalPaceMs / 1000;
     const int pace = r.turbo ? kTurboPaceMs : kNormalPaceMs;
 
@@ -178,12 +220,17 @@ struct Tss::Impl {
     ss.ExitRequested = false;
     int k = 0;
     const double start = app.Now();
-    while (!ss.ExitRequested && k < r.N && !app.Terminated()) {
+    while (!ss.ExitRequested && k < last && !app.Terminated()) {
+      FillFinished(k);
       try {
         app.BringToFront();
       } catch (...) {
       }
-      ShowCountDown(start);
+      if (k < r.N) {
+        ShowCountDown(start);
+      } else {
+        seconds->SetVisible(false);  // the primary's fade is over
+      }
       app.ProcessMessages();
       const std::int64_t elapsed = support::ElapsedMs(start, app.Now());
       const std::int64_t due = static_cast<std::int64_t>(k) * pace;
@@ -192,41 +239,47 @@ struct Tss::Impl {
         if (!Interrupted()) app.WaitMessage(static_cast<int>(std::min(due - elapsed, next_second)));
         continue;
       }
-      if (k % 50 == 0) {
+      if (k < r.N && k % 50 == 0) {
         support::LogLine("Prog ist in Schwarz-Schleife, Schritt=" + std::to_string(k) + "/" +
                          std::to_string(r.N));
       }
-      DrawStep(run, k);
+      DrawStep(k);
       app.ProcessMessages();
       if (ss.on_step_drawn) ss.on_step_drawn(k);
       ++k;
     }
-    r.steps_drawn = k;
-    // A finished fade leaves nothing of the picture, whatever strips its formulas left.
-    if (k == r.N && r.fade >= 1 && r.fade <= fades::kFadeCount) FillWithFadeColour();
+    r.steps_drawn = std::min(k, r.N);
+    r.finished = k == last;
+    FillFinished(k);
     support::LogClose("Tunkel-Ende");
   }
 
+  void FillAll() {
+    for (Cover& c : covers) {
+      c.image->Canvas().FillRect({0, 0, c.image->Picture().Width(), c.image->Picture().Height()});
+    }
+  }
+
   // Darkening of a tinted screen: it stays as the fade left it for about 2 seconds, then
-  // darkens to black in 50 fills about 100 ms apart.
+  // darkens to black in 50 fills about 100 ms apart, on every monitor.
   void Darkening() {
-    canvas::BitmapCanvas& canvas = image->Canvas();
     for (int i = 1; settings.tint && i <= 70 && !Interrupted(); ++i) {
       if (i > 20) {
         const int j = i - 20;
-        const canvas::Colour c = support::MixColours(0, report.fade_colour, j * 0.02);
-        canvas.SetBrushAndPenColour(c);
-        canvas.FillRect({0, 0, image->Picture().Width(), image->Picture().Height()});
+        const canvas::Colour colour = support::MixColours(0, report.fade_colour, j * 0.02);
+        for (Cover& c : covers) c.image->Canvas().SetBrushAndPenColour(colour);
+        FillAll();
       }
       app.ProcessMessages();
       app.Sleep(100);
     }
   }
 
-  // Monitor power-off after a finished fade: one fill with the current brush (a clear brush
-  // paints nothing), then the low-power command every 10 seconds, at most 60 times.
+  // Monitor power-off after a finished fade: one fill with each canvas's current brush (a
+  // clear brush paints nothing), then the low-power command every 10 seconds, at most 60
+  // times.
   void MonitorPowerOff() {
-    image->Canvas().FillRect({0, 0, W, H});
+    FillAll();
     app.ProcessMessages();
     for (int n = 0; n < 60 && !Interrupted(); ++n) {
       LetMessagesRunUntil([this] { return Interrupted(); }, 10000);
@@ -252,39 +305,51 @@ struct Tss::Impl {
     seconds->SetVisible(false);
     Darkening();
     support::LogOpen("Bildschirm-Abschaltung");
-    if (settings.monitor_off && report.steps_drawn == report.N) MonitorPowerOff();
+    if (settings.monitor_off && report.finished) MonitorPowerOff();
     support::LogClose("Bildschirm-Abschaltung");
     WaitForInput();
     if (ss.PreviewFade == 0) EndRealRun();
   }
 };
 
-Tss::Tss(platform::Application& app, int preview_fade)
+Tss::Tss(platform::Application& app, int preview_fade, std::vector<platform::Bounds> monitors)
     : PreviewFade(preview_fade), impl_(std::make_unique<Impl>(*this, app)) {
   Impl& m = *impl_;
-  m.window = app.CreateWindow(platform::WindowKind::kScreensaver, "ss");
-  m.window->SetCaption("ss");
-  m.image = m.window->CreateImage("ImScreen");
-  m.seconds = m.window->CreateLabel("LaSekunden");
-  m.seconds->SetAlignment(platform::Alignment::kRight);
-  m.seconds->SetAutoSize(true);
-  m.seconds->SetTransparent(true);
-  m.seconds->SetFont({"MS Sans Serif", 27, true, 0xFFFFFF});
-
-  m.window->on_key_down = [this](int key, platform::ShiftState shift) { FormKeyDown(key, shift); };
-  const platform::MouseMoveHandler move = [this](platform::Control&, platform::ShiftState shift,
-                                                 int x, int y) { ImScreenMouseMove(shift, x, y); };
-  m.window->on_mouse_move = [this](platform::ShiftState shift, int x, int y) {
-    ImScreenMouseMove(shift, x, y);
-  };
-  m.image->on_mouse_move = move;
-  m.seconds->on_mouse_move = move;
+  if (monitors.empty()) monitors.push_back({0, 0, app.ScreenWidth(), app.ScreenHeight()});
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const int cover = static_cast<int>(i);
+    const std::string name = i == 0 ? "ss" : "ss" + std::to_string(i + 1);
+    Impl::Cover& c = m.covers.emplace_back();
+    c.area = monitors[i];
+    c.window = app.CreateWindow(platform::WindowKind::kScreensaver, name);
+    c.window->SetCaption(name);
+    c.image = c.window->CreateImage("ImScreen");
+    const platform::MouseMoveHandler move =
+        [this, cover](platform::Control&, platform::ShiftState shift, int x, int y) {
+          ImScreenMouseMove(shift, x, y, cover);
+        };
+    c.window->on_key_down = [this](int key, platform::ShiftState shift) {
+      FormKeyDown(key, shift);
+    };
+    c.window->on_mouse_move = [this, cover](platform::ShiftState shift, int x, int y) {
+      ImScreenMouseMove(shift, x, y, cover);
+    };
+    c.image->on_mouse_move = move;
+    if (i == 0) {
+      m.seconds = c.window->CreateLabel("LaSekunden");
+      m.seconds->SetAlignment(platform::Alignment::kRight);
+      m.seconds->SetAutoSize(true);
+      m.seconds->SetTransparent(true);
+      m.seconds->SetFont({"MS Sans Serif", 27, true, 0xFFFFFF});
+      m.seconds->on_mouse_move = move;
+    }
+  }
 }
 
 Tss::~Tss() = default;
 
 platform::Window& Tss::window() {
-  return *impl_->window;
+  return *impl_->primary().window;
 }
 const Tss::Report& Tss::report() const {
   return impl_->report;
@@ -294,11 +359,13 @@ void Tss::FormKeyDown(int, platform::ShiftState) {
   ExitRequested = true;
 }
 
-void Tss::ImScreenMouseMove(platform::ShiftState, int x, int y) {
-  if ((LastMouseX >= 0 || LastMouseY >= 0) && (x != LastMouseX || y != LastMouseY))
-    ExitRequested = true;
+void Tss::ImScreenMouseMove(platform::ShiftState, int x, int y, int cover) {
+  const bool seen = LastMouseX >= 0 || LastMouseY >= 0;
+  const bool other_window = LastMouseCover >= 0 && cover != LastMouseCover;
+  if (seen && (other_window || x != LastMouseX || y != LastMouseY)) ExitRequested = true;
   LastMouseX = x;
   LastMouseY = y;
+  LastMouseCover = cover;
 }
 
 void Tss::FormCreate() {

@@ -1,9 +1,12 @@
 // The screensaver window: copies the screen, shows it full-screen, plays one fade over it
-// and waits for input. The whole run happens inside FormCreate.
+// and waits for input. The whole run happens inside FormCreate. It covers every monitor it is
+// given, each with a window of its own over the copy of that monitor; one fade, chosen once,
+// runs on all of them at the one pace, each with its own size and step count.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "canvas/bitmap.h"
 #include "platform/platform.h"
@@ -12,9 +15,12 @@ namespace screensaver {
 
 class Tss {
  public:
-  // Creates the window "ss" and its controls; nothing is shown yet. preview_fade is what the
-  // creator asks for: 0 a real run; n > 0 a preview of fade n; n < 0 a turbo preview of -n.
-  Tss(platform::Application& app, int preview_fade);
+  // Creates one window per monitor with its controls; nothing is shown yet. preview_fade is
+  // what the creator asks for: 0 a real run; n > 0 a preview of fade n; n < 0 a turbo
+  // preview of -n. `monitors` are the rectangles to cover in virtual-screen coordinates, the
+  // primary first (empty: one of the primary screen's size at 0, 0). The primary's window is
+  // "ss" and alone has the count-down; the others are "ss2", "ss3", ...
+  Tss(platform::Application& app, int preview_fade, std::vector<platform::Bounds> monitors);
   ~Tss();
   Tss(const Tss&) = delete;
   Tss& operator=(const Tss&) = delete;
@@ -24,12 +30,15 @@ class Tss {
   // the run is over.
   void FormCreate();
 
+  // The primary's window.
   platform::Window& window();
 
   // Input handlers: any key, or a mouse move away from the last position seen, asks the run
-  // to end (ExitRequested); they stop nothing themselves.
+  // to end (ExitRequested); they stop nothing themselves. `cover` is the index of the
+  // monitor whose window saw the move (its coordinates are that window's): a move seen by
+  // another window than the last one is a move too.
   void FormKeyDown(int key, platform::ShiftState shift);
-  void ImScreenMouseMove(platform::ShiftState shift, int x, int y);
+  void ImScreenMouseMove(platform::ShiftState shift, int x, int y, int cover = 0);
 
   // The request this window was created with (see the constructor).
   const int PreviewFade;
@@ -40,15 +49,19 @@ class Tss {
   // windows in one process hands them on, so that a later run compares against them.
   int LastMouseX = -1;
   int LastMouseY = -1;
+  // The monitor whose window saw that position, -1 before the first move of this window.
+  int LastMouseCover = -1;
 
   // What the last FormCreate ran: for the caller and for tests.
   struct Report {
     int fade = 0;
     bool turbo = false;
-    int N = 0;            // step count
-    int D = 0;            // count-down length in seconds
-    int steps_drawn = 0;  // k at the end of the step loop
+    int N = 0;            // the primary's step count
+    int D = 0;            // count-down length in seconds, from the primary's N
+    int steps_drawn = 0;  // the primary's steps drawn when the step loop ended
     canvas::Colour fade_colour = 0;
+    std::vector<int> monitor_N;  // every monitor's step count, primary first
+    bool finished = false;       // every monitor drew all of its steps
   };
   const Report& report() const;
   // Called after each step k is drawn (tests watch the pacing with it).

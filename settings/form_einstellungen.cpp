@@ -48,6 +48,18 @@ canvas::Colour SwatchColour(int v) {
   return v == 0 ? 0x000000 : store::PickTintColour(static_cast<std::uint8_t>(v));
 }
 
+// The monitor a window is on: the one that holds the window's centre, the primary when none
+// does (an empty list: none at all).
+std::vector<platform::Bounds> MonitorOf(const platform::Bounds& window,
+                                        const std::vector<platform::Bounds>& monitors) {
+  if (monitors.empty()) return {};
+  const int x = window.left + window.width / 2, y = window.top + window.height / 2;
+  for (const platform::Bounds& m : monitors) {
+    if (x >= m.left && x < m.left + m.width && y >= m.top && y < m.top + m.height) return {m};
+  }
+  return {monitors.front()};
+}
+
 }  // namespace
 
 struct Tee::Impl {
@@ -436,7 +448,8 @@ void Tee::PaDummiMouseUp(platform::Control& sender, platform::MouseButton button
   const int preview_fade = m.CheTurboModus->Checked() ? -n : n;
   support::LogOpen("S-Form soll angezeigt werden");
   {
-    screensaver::Tss ss(m.app, preview_fade);
+    // The preview covers the monitor the settings window is on.
+    screensaver::Tss ss(m.app, preview_fade, MonitorOf(m.window->GetBounds(), m.app.Monitors()));
     ss.LastMouseX = m.preview_mouse_x;
     ss.LastMouseY = m.preview_mouse_y;
     ss.FormCreate();

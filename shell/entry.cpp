@@ -47,7 +47,8 @@ int RunEntry(platform::Application& app, const std::vector<std::string>& args,
   std::unique_ptr<screensaver::Tss> ss;
   std::unique_ptr<settings::Tee> ee;
   if (mode == "/S") {
-    ss = std::make_unique<screensaver::Tss>(app, 0);  // a real run
+    // A real run over every monitor.
+    ss = std::make_unique<screensaver::Tss>(app, 0, app.Monitors());
     ss->FormCreate();
     app.Run();
   } else if (mode != "/P") {

@@ -50,7 +50,7 @@ struct HeadlessApp::State {
     std::function<void()> action;
   };
 
-  int width = 0, height = 0;
+  std::vector<Bounds> monitors;  // primary first
   double start_days = DefaultStartTime();
   std::int64_t now_ms = 0;
   int pass_cost = 0;
@@ -65,6 +65,7 @@ struct HeadlessApp::State {
   std::int64_t idle_passes = 0, waits = 0;
   bool terminated = false;
   canvas::Bitmap screen;
+  int screen_left = 0, screen_top = 0;
   bool screen_set = false;
   bool copy_fails = false;
   std::string program_file, user_config_folder, sheet_path;
@@ -92,9 +93,14 @@ struct HeadlessApp::State {
       if (h->id == id) return h.get();
     }
     if (id != 0) return nullptr;
-    // The root window: the screen, there from the start.
+    // The root window: over every monitor, there from the start.
+    int right = 0, bottom = 0;
+    for (const Bounds& m : monitors) {
+      right = std::max(right, m.left + m.width);
+      bottom = std::max(bottom, m.top + m.height);
+    }
     hosts.push_back(std::make_unique<Host>());
-    hosts.back()->shows = canvas::Bitmap(width, height);
+    hosts.back()->shows = canvas::Bitmap(right, bottom);
     hosts.back()->shows.Fill(0);
     return hosts.back().get();
   }
@@ -113,9 +119,32 @@ struct HeadlessApp::State {
     return nullptr;
   }
 
-  // The control an input event aims at, only while it can receive input.
-  Control* InputTarget(const std::string& name, const std::string& event) {
-    Control* c = Find(name);
+  HeadlessWindow* WindowNamed(const std::string& name) const {
+    for (HeadlessWindow* w : windows) {
+      if (w->Name() == name) return w;
+    }
+    return nullptr;
+  }
+
+  // The window an input event goes to: the named one, or the active one for "".
+  HeadlessWindow* InputWindow(const std::string& name) const {
+    if (name.empty()) return Active();
+    HeadlessWindow* w = WindowNamed(name);
+    return w != nullptr && w->IsVisible() ? w : nullptr;
+  }
+
+  Bounds Primary() const { return monitors.empty() ? Bounds{} : monitors.front(); }
+
+  // The control an input event aims at, only while it can receive input; with a window
+  // name, only a control of that window.
+  Control* InputTarget(const std::string& name, const std::string& event,
+                       const std::string& window = "") {
+    Control* c = nullptr;
+    if (window.empty()) {
+      c = Find(name);
+    } else if (HeadlessWindow* w = WindowNamed(window)) {
+      c = w->FindControl(name);
+    }
     if (!c || !PlaceOf(*c).window->IsVisible() || !HeadlessWindow::Showing(*c)) {
       Record("input_dropped", event + " " + name);
       return nullptr;
@@ -198,8 +227,9 @@ void HeadlessWindow::Show() {
   // Input goes to the host's own program: a hosted window never becomes the active one.
   if (kind_ == WindowKind::kHosted) return;
   if (kind_ == WindowKind::kSettings) {
-    bounds_.left = (state_->width - bounds_.width) / 2;
-    bounds_.top = (state_->height - bounds_.height) / 2;
+    const Bounds p = state_->Primary();
+    bounds_.left = p.left + (p.width - bounds_.width) / 2;
+    bounds_.top = p.top + (p.height - bounds_.height) / 2;
   }
   std::erase(state_->shown, this);
   state_->shown.push_back(this);
@@ -282,8 +312,7 @@ void HeadlessWindow::Paint() {
 // --- application
 
 HeadlessApp::HeadlessApp(int screen_width, int screen_height) : state_(std::make_unique<State>()) {
-  state_->width = screen_width;
-  state_->height = screen_height;
+  state_->monitors = {{0, 0, screen_width, screen_height}};
   // Files go to a folder of this app's own unless a test says otherwise; nothing is created
   // until the program writes.
   std::random_device rd;
@@ -310,10 +339,10 @@ void HeadlessApp::SetMessagePassCost(int ms) {
   state_->pass_cost = std::max(0, ms);
 }
 
-void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
+void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift, const std::string& window) {
   State* s = state_.get();
-  s->Schedule(ms, [s, key, shift] {
-    HeadlessWindow* w = s->Active();
+  s->Schedule(ms, [s, key, shift, window] {
+    HeadlessWindow* w = s->InputWindow(window);
     if (!w) {
       s->Record("input_dropped", "key " + std::to_string(key));
       return;
@@ -340,11 +369,12 @@ void HeadlessApp::KeyAt(std::int64_t ms, int key, ShiftState shift) {
   });
 }
 
-void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target) {
+void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target,
+                              const std::string& window) {
   State* s = state_.get();
-  s->Schedule(ms, [s, x, y, target] {
+  s->Schedule(ms, [s, x, y, target, window] {
     if (target.empty()) {
-      HeadlessWindow* w = s->Active();
+      HeadlessWindow* w = s->InputWindow(window);
       if (!w) {
         s->Record("input_dropped", "mouse_move");
         return;
@@ -352,7 +382,7 @@ void HeadlessApp::MouseMoveAt(std::int64_t ms, int x, int y, const std::string& 
       if (w->on_mouse_move) w->on_mouse_move(ShiftState{}, x, y);
       return;
     }
-    Control* c = s->InputTarget(target, "mouse_move");
+    Control* c = s->InputTarget(target, "mouse_move", window);
     if (c && c->on_mouse_move) c->on_mouse_move(*c, ShiftState{}, x, y);
   });
 }
@@ -462,8 +492,13 @@ std::int64_t HeadlessApp::Waits() const {
   return state_->waits;
 }
 
-void HeadlessApp::SetScreenPicture(const canvas::Bitmap& picture) {
+void HeadlessApp::SetMonitors(std::vector<Bounds> monitors) {
+  state_->monitors = std::move(monitors);
+}
+void HeadlessApp::SetScreenPicture(const canvas::Bitmap& picture, int left, int top) {
   state_->screen = picture;
+  state_->screen_left = left;
+  state_->screen_top = top;
   state_->screen_set = true;
 }
 void HeadlessApp::SetCopyScreenFails(bool fails) {
@@ -667,23 +702,43 @@ canvas::Bitmap HeadlessApp::HostShows(std::uint64_t id) const {
 }
 
 int HeadlessApp::ScreenWidth() {
-  return state_->width;
+  return state_->Primary().width;
 }
 int HeadlessApp::ScreenHeight() {
-  return state_->height;
+  return state_->Primary().height;
+}
+std::vector<Bounds> HeadlessApp::Monitors() {
+  return state_->monitors;
 }
 
-bool HeadlessApp::CopyScreen(canvas::Bitmap& out) {
-  state_->Record("copy_screen");
-  if (state_->copy_fails) return false;
-  if (!state_->screen_set) {
-    state_->screen = Gradient(state_->width, state_->height);
-    state_->screen_set = true;
+bool HeadlessApp::CopyScreen(const Bounds& area, canvas::Bitmap& out) {
+  State& s = *state_;
+  s.Record("copy_screen", std::to_string(area.left) + "," + std::to_string(area.top) + "," +
+                              std::to_string(area.width) + "," + std::to_string(area.height));
+  if (s.copy_fails) return false;
+  if (!s.screen_set && !s.monitors.empty()) {
+    int left = s.monitors[0].left, top = s.monitors[0].top;
+    int right = left + s.monitors[0].width, bottom = top + s.monitors[0].height;
+    for (const Bounds& m : s.monitors) {
+      left = std::min(left, m.left);
+      top = std::min(top, m.top);
+      right = std::max(right, m.left + m.width);
+      bottom = std::max(bottom, m.top + m.height);
+    }
+    s.screen = Gradient(right - left, bottom - top);
+    s.screen_left = left;
+    s.screen_top = top;
+    s.screen_set = true;
   }
-  if (state_->screen.Width() != out.Width() || state_->screen.Height() != out.Height()) {
-    return false;
+  const int x0 = area.left - s.screen_left, y0 = area.top - s.screen_top;
+  const bool inside = x0 >= 0 && y0 >= 0 && area.width > 0 && area.height > 0 &&
+                      x0 + area.width <= s.screen.Width() && y0 + area.height <= s.screen.Height();
+  if (!inside || out.Width() != area.width || out.Height() != area.height) return false;
+  const canvas::Bitmap& picture = s.screen;
+  for (int y = 0; y < area.height; ++y) {
+    const std::uint32_t* src = picture.Row(y0 + y) + x0;
+    std::copy(src, src + area.width, out.Row(y));
   }
-  out = state_->screen;
   return true;
 }
 

@@ -24,6 +24,7 @@ struct Call {
 
 class HeadlessApp : public Application {
  public:
+  // One monitor of that size at 0, 0.
   explicit HeadlessApp(int screen_width = 1024, int screen_height = 768);
   ~HeadlessApp() override;
   HeadlessApp(const HeadlessApp&) = delete;
@@ -40,9 +41,12 @@ class HeadlessApp : public Application {
   // --- scripted input, delivered by the first ProcessMessages at or after `ms`.
   // Keys go to the active (last shown, still alive) window's on_key_down, then Space clicks
   // that window's focused button or check box and Enter its default button; the target of a
-  // mouse event is a control name, or "" for the active window itself.
-  void KeyAt(std::int64_t ms, int key, ShiftState shift = {});
-  void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "");
+  // mouse event is a control name, or "" for the active window itself. `window` names the
+  // window that gets the key or the move instead (the one under the pointer); a control is
+  // then looked up in that window only.
+  void KeyAt(std::int64_t ms, int key, ShiftState shift = {}, const std::string& window = "");
+  void MouseMoveAt(std::int64_t ms, int x, int y, const std::string& target = "",
+                   const std::string& window = "");
   void MouseDownAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
                    int y = 1);
   void MouseUpAt(std::int64_t ms, const std::string& target, MouseButton button, int x = 1,
@@ -90,8 +94,12 @@ class HeadlessApp : public Application {
   canvas::Bitmap HostShows(std::uint64_t id) const;
 
   // --- environment
-  // Screen contents for CopyScreen (default: a gradient of the screen size).
-  void SetScreenPicture(const canvas::Bitmap& picture);
+  // The monitors, primary first (virtual-screen coordinates, any origin); replaces the one
+  // monitor of the constructor. ScreenWidth and ScreenHeight are the first one's size.
+  void SetMonitors(std::vector<Bounds> monitors);
+  // What the virtual screen shows for CopyScreen: `picture` with its top-left at left, top.
+  // Default: a gradient over the smallest rectangle holding every monitor.
+  void SetScreenPicture(const canvas::Bitmap& picture, int left = 0, int top = 0);
   void SetCopyScreenFails(bool fails);
   // By default the program file lies in a folder that does not exist, so the program's files
   // go to a user config folder inside a temp folder of this app's own, removed with the app.
@@ -122,7 +130,11 @@ class HeadlessApp : public Application {
   bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
+  std::vector<Bounds> Monitors() override;
+  // Copies the part of the screen picture under `area`; false when `area` does not lie
+  // inside the picture or `out` has another size. Recorded as "copy_screen" with the area
+  // as "left,top,width,height".
+  bool CopyScreen(const Bounds& area, canvas::Bitmap& out) override;
   void HideFromTaskBar() override;
   void MonitorLowPower() override;
   void Beep(int frequency_hz, int duration_ms) override;

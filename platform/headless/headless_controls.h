@@ -213,7 +213,8 @@ class HeadlessWindow : public platform::Window {
   void SetFont(const Font& font) override;
   Font GetFont() const override { return font_; }
   void SetColour(canvas::Colour colour) override { colour_ = colour; }
-  // A settings window is centred on the screen; showing makes a window the active one.
+  // A settings window is centred on the primary monitor; showing makes a window the active
+  // one.
   void Show() override;
   bool IsVisible() const override { return visible_; }
   void SetDoubleBuffered(bool on) override { double_buffered_ = on; }
@@ -254,6 +255,8 @@ class HeadlessWindow : public platform::Window {
   Bevel* NewBevel(const std::string& name, Panel* parent) override;
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
+  // The flag PointerHidden reports is all there is of a pointer here.
+  void ApplyPointerHidden(bool) override {}
 
  private:
   template <class T>

@@ -304,8 +304,12 @@ int QtApp::ScreenHeight() {
   return PrimaryScreenHeight();
 }
 
-bool QtApp::CopyScreen(canvas::Bitmap& out) {
-  return CopyPrimaryScreen(out);
+std::vector<Bounds> QtApp::Monitors() {
+  return ScreenMonitors();
+}
+
+bool QtApp::CopyScreen(const Bounds& area, canvas::Bitmap& out) {
+  return CopyScreenArea(area, out);
 }
 
 void QtApp::HideFromTaskBar() {

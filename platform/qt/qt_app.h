@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -35,7 +36,8 @@ class QtApp : public Application {
   bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
-  bool CopyScreen(canvas::Bitmap& out) override;
+  std::vector<Bounds> Monitors() override;
+  bool CopyScreen(const Bounds& area, canvas::Bitmap& out) override;
   void HideFromTaskBar() override;
   void MonitorLowPower() override;
   void Beep(int frequency_hz, int duration_ms) override;

@@ -96,17 +96,17 @@ void CopyRows(const unsigned char* data, std::size_t stride, int w, int h, canva
 // into memory we share with it (a few milliseconds at 1920 x 1080, where QScreen::grabWindow
 // goes through the socket). Without X11, without the extension or with an unusual pixel
 // format it reports false and the caller takes Qt's way.
-bool X11CopyScreen(canvas::Bitmap& out) {
+bool X11CopyScreen(const Bounds& area, canvas::Bitmap& out) {
   Display* display = X11Display();
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (display == nullptr || screen == nullptr) return false;
+  if (display == nullptr) return false;
   if (!XShmQueryExtension(display)) return false;
-  const QRect area = screen->geometry();
-  const int w = std::min(out.Width(), area.width());
-  const int h = std::min(out.Height(), area.height());
-  if (w <= 0 || h <= 0) return false;
-
+  const int w = area.width, h = area.height;
   const int s = DefaultScreen(display);
+  // An area off the root window would be refused by the server.
+  if (w <= 0 || h <= 0 || area.left < 0 || area.top < 0 ||
+      area.left + w > DisplayWidth(display, s) || area.top + h > DisplayHeight(display, s))
+    return false;
+
   XShmSegmentInfo shm{};
   XImage* img = XShmCreateImage(display, DefaultVisual(display, s), DefaultDepth(display, s),
                                 ZPixmap, nullptr, &shm, w, h);
@@ -129,7 +129,7 @@ bool X11CopyScreen(canvas::Bitmap& out) {
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(NoteXError);
     ok = XShmAttach(display, &shm) != 0;
     if (ok) {
-      ok = XShmGetImage(display, DefaultRootWindow(display), img, area.x(), area.y(), AllPlanes) !=
+      ok = XShmGetImage(display, DefaultRootWindow(display), img, area.left, area.top, AllPlanes) !=
            0;
       XSync(display, False);
       ok = ok && !g_x_error;
@@ -149,6 +149,10 @@ bool X11CopyScreen(canvas::Bitmap& out) {
   return ok;
 }
 
+Bounds BoundsOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
 // A refused request must not end the program (Xlib's default handler exits).
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
@@ -166,17 +170,36 @@ int PrimaryScreenHeight() {
   return s != nullptr ? s->geometry().height() : 0;
 }
 
-bool CopyPrimaryScreen(canvas::Bitmap& out) {
-  if (X11CopyScreen(out)) return true;
-  QScreen* s = QGuiApplication::primaryScreen();
-  if (s == nullptr) return false;
-  QPixmap shot = s->grabWindow(0);
+std::vector<Bounds> ScreenMonitors() {
+  std::vector<Bounds> monitors;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return monitors;
+  monitors.push_back(BoundsOf(primary->geometry()));
+  for (QScreen* s : QGuiApplication::screens()) {
+    if (s != primary) monitors.push_back(BoundsOf(s->geometry()));
+  }
+  OrderMonitors(monitors);
+  return monitors;
+}
+
+bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out) {
+  if (out.Width() != area.width || out.Height() != area.height) return false;
+  if (X11CopyScreen(area, out)) return true;
+  // Qt's way: a grab of the one screen that holds the whole area.
+  const QRect wanted(area.left, area.top, area.width, area.height);
+  QScreen* holder = nullptr;
+  for (QScreen* s : QGuiApplication::screens()) {
+    if (s->geometry().contains(wanted)) holder = s;
+  }
+  if (holder == nullptr || wanted.isEmpty()) return false;
+  QPixmap shot = holder->grabWindow(0);
   if (shot.isNull()) return false;  // Wayland, no permission, ...
   QImage img = shot.toImage().convertToFormat(QImage::Format_RGB32);
-  if (img.isNull()) return false;
-  const int w = std::min(out.Width(), img.width());
-  const int h = std::min(out.Height(), img.height());
-  CopyRows(img.constBits(), static_cast<std::size_t>(img.bytesPerLine()), w, h, out);
+  const QPoint at = wanted.topLeft() - holder->geometry().topLeft();
+  if (img.isNull() || !img.rect().contains(QRect(at, wanted.size()))) return false;
+  CopyRows(img.constBits() + static_cast<std::size_t>(at.y()) * img.bytesPerLine() +
+               static_cast<std::size_t>(at.x()) * 4,
+           static_cast<std::size_t>(img.bytesPerLine()), area.width, area.height, out);
   return true;
 }
 

@@ -1,9 +1,11 @@
-// The screen on Qt and X11: the primary screen's size, its copy and the monitor's power.
+// The screen on Qt and X11: the monitors, a copy of what they show and the monitors' power.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "canvas/bitmap.h"
+#include "platform/platform.h"
 
 namespace platform::qt {
 
@@ -17,9 +19,12 @@ std::string CheckX11Display(const std::string& display, int timeout_ms);
 // The primary screen's size in device pixels (0 without a screen).
 int PrimaryScreenWidth();
 int PrimaryScreenHeight();
-// Copies the primary screen into `out` from its top-left, as far as both reach: through the
-// X11 shared-memory extension where it can, otherwise through Qt. False when neither can.
-bool CopyPrimaryScreen(canvas::Bitmap& out);
+// Every screen's geometry in device pixels (X11: root-window coordinates), primary first.
+std::vector<Bounds> ScreenMonitors();
+// Copies `area` of the virtual screen into `out`, which has its size: through the X11
+// shared-memory extension where it can, otherwise through Qt from the screen that holds the
+// area. False when neither can.
+bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out);
 // DPMS standby, only where the X server has the extension (Xvfb and Wayland have none;
 // there nothing happens).
 void MonitorStandby();

@@ -183,6 +183,15 @@ void QtWindow::PointerMoveAfterShow() {
   if (on_mouse_move) on_mouse_move(shift, local.x(), local.y());
 }
 
+void QtWindow::ApplyPointerHidden(bool hidden) {
+  // The controls' widgets set no cursor of their own and so show the window's.
+  if (hidden) {
+    top_->setCursor(Qt::BlankCursor);
+  } else {
+    top_->unsetCursor();
+  }
+}
+
 void QtWindow::OnClose() {
   const bool is_main = host_.IsMain(*this);
   if (on_close) on_close();

@@ -90,6 +90,7 @@ class QtWindow : public Window, public ControlOwner {
   Bevel* NewBevel(const std::string& name, Panel* parent) override;
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
+  void ApplyPointerHidden(bool hidden) override;
 
  private:
   template <class T>

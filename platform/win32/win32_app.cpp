@@ -178,8 +178,12 @@ int Win32App::ScreenHeight() {
   return PrimaryHeight();
 }
 
-bool Win32App::CopyScreen(canvas::Bitmap& out) {
-  return win32::CopyScreen(out);
+std::vector<Bounds> Win32App::Monitors() {
+  return win32::Monitors();
+}
+
+bool Win32App::CopyScreen(const Bounds& area, canvas::Bitmap& out) {
+  return win32::CopyScreen(area, out);
 }
 
 void Win32App::HideFromTaskBar() {

@@ -16,11 +16,41 @@ int PrimaryHeight() {
 
 namespace {
 
-// The primary screen's top-left src_w x src_h pixels into `out`, scaled to its size where the
-// sizes differ (halftone: every screen pixel counts, so thin lines do not vanish).
-bool BlitScreen(int src_w, int src_h, canvas::Bitmap& out) {
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  auto& monitors = *reinterpret_cast<std::vector<Bounds>*>(list);
+  const Bounds b{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    monitors.insert(monitors.begin(), b);
+  } else {
+    monitors.push_back(b);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Bounds> Monitors() {
+  std::vector<Bounds> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {
+    const int w = PrimaryWidth(), h = PrimaryHeight();
+    if (w > 0 && h > 0) monitors.push_back({0, 0, w, h});
+  }
+  OrderMonitors(monitors);
+  return monitors;
+}
+
+namespace {
+
+// `area` of the virtual screen into `out`, scaled to its size where the sizes differ
+// (halftone: every screen pixel counts, so thin lines do not vanish).
+bool Blit(const Bounds& area, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
-  if (w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0 || area.width <= 0 || area.height <= 0) return false;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   if (!screen) return false;
@@ -31,13 +61,15 @@ bool BlitScreen(int src_w, int src_h, canvas::Bitmap& out) {
   HBITMAP dib = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   if (dib && bits) {
     HGDIOBJ old = SelectObject(mem, dib);
+    // The desktop's device context is in virtual-screen coordinates.
     bool copied = false;
-    if (src_w == w && src_h == h) {
-      copied = BitBlt(mem, 0, 0, w, h, screen, 0, 0, SRCCOPY) != FALSE;
+    if (w == area.width && h == area.height) {
+      copied = BitBlt(mem, 0, 0, w, h, screen, area.left, area.top, SRCCOPY) != FALSE;
     } else {
       SetStretchBltMode(mem, HALFTONE);
       SetBrushOrgEx(mem, 0, 0, nullptr);
-      copied = StretchBlt(mem, 0, 0, w, h, screen, 0, 0, src_w, src_h, SRCCOPY) != FALSE;
+      copied = StretchBlt(mem, 0, 0, w, h, screen, area.left, area.top, area.width, area.height,
+                          SRCCOPY) != FALSE;
     }
     if (copied) {
       GdiFlush();
@@ -59,12 +91,13 @@ bool BlitScreen(int src_w, int src_h, canvas::Bitmap& out) {
 
 }  // namespace
 
-bool CopyScreen(canvas::Bitmap& out) {
-  return BlitScreen(out.Width(), out.Height(), out);
+bool CopyScreen(const Bounds& area, canvas::Bitmap& out) {
+  if (out.Width() != area.width || out.Height() != area.height) return false;
+  return Blit(area, out);
 }
 
 bool CopyScreenScaled(canvas::Bitmap& out) {
-  return BlitScreen(PrimaryWidth(), PrimaryHeight(), out);
+  return Blit({0, 0, PrimaryWidth(), PrimaryHeight()}, out);
 }
 
 void MonitorLowPower(HWND owner) {

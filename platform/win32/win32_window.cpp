@@ -46,6 +46,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // taking its children along.
       if (f->Kind() == WindowKind::kHosted) f->HostGone();
       break;
+    case WM_SETCURSOR:
+      // The controls' default handling asks the form first, so this covers them too.
+      if (f->PointerHidden() && LOWORD(lp) == HTCLIENT) {
+        SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
     case WM_CLOSE: {
       // Closing the main window from its title bar ends the program.
       if (f->on_close) f->on_close();
@@ -182,6 +189,16 @@ Form::~Form() {
   auto& f = app_->forms;
   f.erase(std::remove(f.begin(), f.end(), this), f.end());
   if (app_->main == this) app_->main = nullptr;
+}
+
+void Form::ApplyPointerHidden(bool hidden) {
+  // The system sets the pointer again only when it moves: where it is over the form now, it
+  // changes at once.
+  POINT p;
+  if (!GetCursorPos(&p)) return;
+  HWND under = WindowFromPoint(p);
+  if (under == side_.hwnd || IsChild(side_.hwnd, under))
+    SetCursor(hidden ? nullptr : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 void Form::SetCaption(const std::string& caption) {

@@ -86,6 +86,7 @@ class Form : public Window {
   Bevel* NewBevel(const std::string& name, Panel* parent) override;
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
+  void ApplyPointerHidden(bool hidden) override;
 
  private:
   void MoveFocus(int direction);

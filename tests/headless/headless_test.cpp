@@ -141,11 +141,11 @@ TEST(HeadlessSystem, RecordsCallsAndCopiesTheScreen) {
   canvas::Bitmap shot(8, 4, 0x123456);
   app.SetScreenPicture(shot);
   canvas::Bitmap out(8, 4);
-  EXPECT_TRUE(app.CopyScreen(out));
+  EXPECT_TRUE(app.CopyScreen({0, 0, 8, 4}, out));
   EXPECT_EQ(out, shot);
   app.SetCopyScreenFails(true);
   canvas::Bitmap untouched(8, 4);
-  EXPECT_FALSE(app.CopyScreen(untouched));
+  EXPECT_FALSE(app.CopyScreen({0, 0, 8, 4}, untouched));
   EXPECT_EQ(untouched, canvas::Bitmap(8, 4));
   app.Sleep(10);
   app.Beep(300, 1000);

@@ -34,7 +34,7 @@ TEST_F(RunTest, EveryFadeRunsToItsEndStage) {
     support::StartRunLog(*app, "", true);
     std::int64_t end_of_steps = -1;
     ss.reset();
-    ss = std::make_unique<screensaver::Tss>(*app, fade);
+    ss = std::make_unique<screensaver::Tss>(*app, fade, app->Monitors());
     std::int64_t idle_at_start = 0;
     ss->on_step_drawn = [&](int k) {
       if (k == 0) idle_at_start = app->IdlePasses();

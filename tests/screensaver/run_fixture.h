@@ -48,7 +48,7 @@ class RunTest : public ::testing::Test {
 
   // Creates the window for preview = PreviewFade (0: a real run), watching every step.
   void Create(int preview) {
-    ss = std::make_unique<screensaver::Tss>(*app, preview);
+    ss = std::make_unique<screensaver::Tss>(*app, preview, app->Monitors());
     ss->on_step_drawn = [this](int k) {
       auto* label = app->Get<platform::Label>("LaSekunden");
       steps.push_back({k, app->NowMs(), label->IsVisible(), label->Text(), label->GetBounds()});

@@ -219,5 +219,53 @@ TEST_F(SettingsWindow, ASecondPreviewComparesWithTheMouseTheFirstOneSaw) {
   EXPECT_TRUE(app_.CallsOf("input_dropped").empty());
 }
 
+// The large preview covers the monitor the settings window is on: the one that holds the
+// window's centre, the primary when none does.
+TEST_F(SettingsWindow, ThePreviewCoversTheMonitorOfTheSettingsWindow) {
+  const std::vector<platform::Bounds> monitors{
+      {0, 0, 1024, 768}, {1024, -200, 1280, 1024}, {-800, 0, 800, 600}};
+  struct Row {
+    const char* what;
+    int left, top;  // where the settings window is moved, -1: where Show put it
+    platform::Bounds covered;
+  };
+  const Row rows[] = {
+      {"centred on the primary", -1, -1, monitors[0]},
+      {"on the second monitor, above the primary's top", 1100, -150, monitors[1]},
+      {"on the monitor left of the primary", -790, 10, monitors[2]},
+      {"centre on no monitor", 3000, 3000, monitors[0]},
+  };
+  app_.SetMonitors(monitors);
+  Open();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    platform::Window& w = ee_->window();
+    if (r.left != -1) {
+      platform::Bounds b = w.GetBounds();
+      b.left = r.left;
+      b.top = r.top;
+      w.SetBounds(b);
+    }
+    bool during = false;
+    const std::int64_t t = app_.NowMs();
+    app_.MouseUpAt(t + 10, "ImBild5", MouseButton::kLeft);
+    app_.At(t + 200, [&] {
+      during = true;
+      platform::Window* ss = app_.FindWindow("ss");
+      ASSERT_NE(ss, nullptr);
+      EXPECT_EQ(ss->GetBounds(), r.covered);
+      EXPECT_EQ(app_.FindWindow("ss2"), nullptr);
+      EXPECT_EQ(app_.CallsOf("copy_screen").back().detail,
+                std::to_string(r.covered.left) + "," + std::to_string(r.covered.top) + "," +
+                    std::to_string(r.covered.width) + "," + std::to_string(r.covered.height));
+    });
+    app_.KeyAt(t + 300, platform::key::kSpace);
+    while (!during || app_.FindWindow("ss") != nullptr) {
+      app_.WaitMessage(100);
+      app_.ProcessMessages();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace settings_test

@@ -323,7 +323,7 @@ TEST_F(Win32Display, ScreenCopyHoldsWhatTheScreenShows) {
   w->Show();
   app.ProcessMessages();
   canvas::Bitmap shot(app.ScreenWidth(), app.ScreenHeight(), 0x000000);
-  ASSERT_TRUE(app.CopyScreen(shot));
+  ASSERT_TRUE(app.CopyScreen({0, 0, app.ScreenWidth(), app.ScreenHeight()}, shot));
   EXPECT_EQ(shot.Pixel(60, 40), 0x3366CCu);
   EXPECT_EQ(shot.Row(40)[60] >> 24, 0u);
 }

@@ -113,7 +113,7 @@ TEST(Win32App, WaitMessageTimesOutWithoutMessages) {
 TEST(Win32App, CopyScreenNeedsABitmap) {
   Win32App app;
   canvas::Bitmap empty;
-  EXPECT_FALSE(app.CopyScreen(empty));
+  EXPECT_FALSE(app.CopyScreen({0, 0, 0, 0}, empty));
   EXPECT_GT(app.ScreenWidth(), 0);
   EXPECT_GT(app.ScreenHeight(), 0);
 }

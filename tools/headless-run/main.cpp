@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     shell::RunEntry(app, {"/S"});
   } else {
     support::StartRunLog(app, "Start-Parameter = (headless preview)", true);
-    screensaver::Tss ss(app, fade);
+    screensaver::Tss ss(app, fade, app.Monitors());
     ss.on_step_drawn = [&](int k) {
       if (k == ss.report().N - 1) {
         last_step = app.NowMs();
