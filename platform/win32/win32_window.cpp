@@ -135,6 +135,29 @@ Form::Form(AppState* app, WindowKind kind, const std::string& name) : app_(app),
   if (!app_->main) app_->main = this;
 }
 
+namespace {
+
+// Wine (8.0 measured) shows nothing that a process draws into a child window of another
+// process's window: its window surfaces are per process. There the hosted window is a
+// borderless popup of our own, owned by the host's top-level window, kept over the host
+// window's client area. Windows takes the child window.
+bool ChildOfOtherProcessStaysInvisible(HWND host) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(host, &pid);
+  if (pid == GetCurrentProcessId()) return false;
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Where the host window's client area lies on the screen.
+POINT ClientOrigin(HWND host) {
+  POINT p{0, 0};
+  ClientToScreen(host, &p);
+  return p;
+}
+
+}  // namespace
+
 Form::Form(AppState* app, const std::string& name, HWND host)
     : app_(app), kind_(WindowKind::kHosted), host_(host) {
   RECT r{};
@@ -142,9 +165,18 @@ Form::Form(AppState* app, const std::string& name, HWND host)
   side_.instance = app->instance;
   side_.fonts = &app->fonts;
   side_.window = this;
-  side_.hwnd = CreateWindowExW(0, kFormClass, Widen(name).c_str(),
-                               WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, r.right - r.left,
-                               r.bottom - r.top, host, nullptr, app->instance, nullptr);
+  over_host_ = ChildOfOtherProcessStaysInvisible(host);
+  if (over_host_) {
+    const POINT at = ClientOrigin(host);
+    side_.hwnd = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kFormClass,
+                                 Widen(name).c_str(), WS_POPUP | WS_CLIPCHILDREN | WS_DISABLED,
+                                 at.x, at.y, r.right - r.left, r.bottom - r.top,
+                                 GetAncestor(host, GA_ROOT), nullptr, app->instance, nullptr);
+  } else {
+    side_.hwnd = CreateWindowExW(
+        0, kFormClass, Widen(name).c_str(), WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+        r.right - r.left, r.bottom - r.top, host, nullptr, app->instance, nullptr);
+  }
   SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetTimer(side_.hwnd, kHostTimer, kHostCheckMs, nullptr);
   caption_ = name;
@@ -161,10 +193,23 @@ void Form::CheckHost() {
   RECT r{};
   GetClientRect(host_, &r);
   const TextSize now = ClientSize();
-  if (now.width == r.right - r.left && now.height == r.bottom - r.top) return;
-  SetWindowPos(side_.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  if (on_resize) on_resize(r.right - r.left, r.bottom - r.top);
+  const bool resized = now.width != r.right - r.left || now.height != r.bottom - r.top;
+  if (over_host_) {
+    // Over the host window wherever it goes, and only while it shows.
+    const POINT at = ClientOrigin(host_);
+    RECT mine{};
+    GetWindowRect(side_.hwnd, &mine);
+    if (resized || mine.left != at.x || mine.top != at.y)
+      SetWindowPos(side_.hwnd, nullptr, at.x, at.y, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool host_shows = IsWindowVisible(host_) != FALSE;
+    if (shown_ && host_shows != (IsWindowVisible(side_.hwnd) != FALSE))
+      ShowWindow(side_.hwnd, host_shows ? SW_SHOWNOACTIVATE : SW_HIDE);
+  } else if (resized) {
+    SetWindowPos(side_.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (resized && on_resize) on_resize(r.right - r.left, r.bottom - r.top);
 }
 
 void Form::HostGone() {
@@ -258,7 +303,8 @@ void Form::Show() {
   HWND hwnd = side_.hwnd;
   if (kind_ == WindowKind::kHosted) {
     // Neither raised nor activated: the host's program owns the focus and the input.
-    ShowWindow(hwnd, SW_SHOWNA);
+    shown_ = true;
+    ShowWindow(hwnd, over_host_ ? SW_SHOWNOACTIVATE : SW_SHOWNA);
     UpdateWindow(hwnd);
     return;
   }

@@ -98,6 +98,8 @@ class Form : public Window {
   std::vector<std::unique_ptr<TimerW>> timers_;
   HWND host_ = nullptr;  // hosted windows only
   bool host_gone_ = false;
+  bool over_host_ = false;  // a popup kept over the host window instead of a child of it
+  bool shown_ = false;
 };
 
 }  // namespace platform::win32

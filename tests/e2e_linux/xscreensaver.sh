@@ -84,8 +84,32 @@ while :; do
   (($(now_ms) < deadline)) || fail "${#pids[@]} tunkel processes for ${#areas[@]} monitors: $(cat "$e2e_tmp/daemon.log")"
   sleep 0.05
 done
-sleep 1
-shot "$e2e_tmp/first.png"
+st.png"
+if [[ -n "${XSS_DEBUG:-}" ]]; then
+  for pid in "${pids[@]}"; do
+    win=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+    echo "pid $pid window $win: $(xprop -id "$win" _SCREENSAVER_SCREENSHOT) $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"
+  done
+  sleep 2; shot "$e2e_tmp/third.png"
+fi
+
+# Desktop first: each monitor shows its own part of the desktop (its centre as it was) once
+# its tunkel is up (fade 1 reaches the centres last).
+deadline=$(($(now_ms) + 10000))
+while :; do
+  shot "$e2e_tmp/first.png"
+  wrong=""
+  for area in "${areas[@]}"; do
+    read -r w h x y < <(sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/' <<<"$area")
+    cx=$((x + w / 2)) cy=$((y + h / 2))
+    want=$(pixel "$e2e_tmp/desktop-shown.png" "$cx" "$cy")
+    got=$(pixel "$e2e_tmp/first.png" "$cx" "$cy")
+    [[ "$got" == "$want" ]] || wrong+=" monitor $area shows $got at its centre, the desktop there is $want;"
+  done
+  [[ -z "$wrong" ]] && break
+  (($(now_ms) < deadline)) || fail "$wrong"
+  sleep 0.2
+done
 
 # The daemon's windows are the top of the stack; none of tunkel's is mapped at the top level.
 for pid in "${pids[@]}"; do
@@ -103,15 +127,6 @@ last_mapped=""
 for w in $top; do xwininfo -id "$w" | grep -q IsViewable && last_mapped=$w; done
 xprop -id "$last_mapped" WM_CLASS 2>/dev/null | grep -qi xscreensaver ||
   fail "the top window is not the daemon's: $last_mapped $(xprop -id "$last_mapped" WM_CLASS 2>&1)"
-
-# Desktop first: each monitor shows its own part of the desktop (its centre as it was).
-for area in "${areas[@]}"; do
-  read -r w h x y < <(sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/' <<<"$area")
-  cx=$((x + w / 2)) cy=$((y + h / 2))
-  want=$(pixel "$e2e_tmp/desktop-shown.png" "$cx" "$cy")
-  got=$(pixel "$e2e_tmp/first.png" "$cx" "$cy")
-  [[ "$got" == "$want" ]] || fail "monitor $area shows $got at its centre, the desktop there is $want"
-done
 
 # Then the fade (fade 1 closes a frame from the edges), ending black on every monitor.
 deadline=$(($(now_ms) + 90000))
