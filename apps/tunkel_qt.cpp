@@ -1,13 +1,16 @@
 // The Linux program: Qt's application object, then the program's entry.
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_screen.h"
 #include "shell/entry.h"
+#include "shell/usage.h"
 
 namespace {
 
@@ -29,9 +32,28 @@ bool IsPreviewSwitch(int argc, char** argv) {
   return a.size() == 2 && a[0] == '/' && (a[1] == 'p' || a[1] == 'P');
 }
 
+// The program file's name, which its settings file and run log are named after.
+std::string ProgramName(const char* argv0) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.filename().empty()) return exe.filename().string();
+  return std::filesystem::path(argv0 != nullptr ? argv0 : "tunkel").filename().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Usage and version need no display and leave the run log alone.
+  switch (shell::InfoRequestOf(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+    case shell::InfoRequest::kHelp:
+      std::fputs(shell::UsageText(ProgramName(argv[0])).c_str(), stdout);
+      return 0;
+    case shell::InfoRequest::kVersion:
+      std::fputs(shell::VersionText(ProgramName(argv[0])).c_str(), stdout);
+      return 0;
+    case shell::InfoRequest::kNone:
+      break;
+  }
   platform::qt::PrepareEnvironment();
   const std::string problem =
       platform::qt::CheckX11Display(DisplayOption(argc, argv), kDisplayTimeoutMs);

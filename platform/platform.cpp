@@ -84,4 +84,22 @@ Image* Window::CreateImage(const std::string& name, Panel* parent) {
   return image;
 }
 
+std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
+  if (path.size() == h.size()) return "~";
+  if (path[h.size()] != '/') return path;  // /home/alicex is not in /home/alice
+  return "~" + path.substr(h.size());
+}
+
+void Application::ResetScreenSaverTimer() {
+  const double now = Now();
+  const double since_ms = (now - last_screen_saver_reset_) * 86400000.0;
+  // A clock set back counts as time passed.
+  if (last_screen_saver_reset_ >= 0.0 && since_ms >= 0.0 && since_ms < kScreenSaverResetMs) return;
+  last_screen_saver_reset_ = now;
+  ResetSystemScreenSaverTimer();
+}
+
 }  // namespace platform

@@ -404,6 +404,32 @@ class Application {
   virtual std::string UserConfigFolder() = 0;
   // Where the thumbnail sheet is exported to ("" when the user has no home folder).
   virtual std::string SheetPath() = 0;
+  // A path as it is shown to the user: the path itself, or the short form the platform's
+  // users know for it (on Linux the home folder as "~"). "" stays "".
+  virtual std::string DisplayPath(const std::string& path) = 0;
+
+  // --- the user's session
+  // The system's requests to end the program (Linux: SIGTERM, SIGHUP, SIGINT; Windows: the
+  // session's end) terminate the application as Terminate does and end a wait at once.
+  //
+  // Keeps the system's own screen blanking from starting while a fade runs (the X server's
+  // screen-saver timer, the display's idle timer on Windows); the step loop calls it at every
+  // step. It reaches the system at most once every kScreenSaverResetMs, well within the
+  // shortest timeout the X server takes (1 s), and never switches off a blanking that is
+  // already on.
+  void ResetScreenSaverTimer();
+  static constexpr int kScreenSaverResetMs = 500;
+
+ protected:
+  // The system's part of ResetScreenSaverTimer.
+  virtual void ResetSystemScreenSaverTimer() = 0;
+
+ private:
+  double last_screen_saver_reset_ = -1.0;  // Now() of the last reset that reached the system
 };
+
+// `path` with a leading `home` folder written as "~" ("~/x" for home + "/x", "~" for home
+// itself); unchanged when it does not lie in `home`, or `home` is empty or "/".
+std::string WithHomeAsTilde(const std::string& path, const std::string& home);
 
 }  // namespace platform

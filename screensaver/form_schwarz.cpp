@@ -257,6 +257,8 @@ struct Tss::Impl {
         support::LogLine("Prog ist in Schwarz-Schleife, Schritt=" + std::to_string(k) + "/" +
                          std::to_string(r.N));
       }
+      // The system's own blanking must not cover the fade (the wait after it leaves it alone).
+      app.ResetScreenSaverTimer();
       DrawStep(k);
       app.ProcessMessages();
       if (ss.on_step_drawn) ss.on_step_drawn(k);

@@ -308,7 +308,8 @@ void Tee::FormCreate() {
   const platform::Font tahoma{"Tahoma", 11, false, 0x000000};
   m.BuSpeichern = w.CreateButton("BuSpeichern", m.PaGeheim);
   m.BuSpeichern->SetFont(tahoma);
-  m.BuSpeichern->SetText("Bilder speichern als " + m.app.SheetPath());
+  // The short form: a long home folder would not fit the button.
+  m.BuSpeichern->SetText("Bilder speichern als " + m.app.DisplayPath(m.app.SheetPath()));
   m.BuSpeichern->SetTabStop(false);
   Place(*m.BuSpeichern, 10, 10, 200, 30);
   m.BuSpeichern->on_click = [this](platform::Control&) { BuSpeichernClick(); };

@@ -68,7 +68,7 @@ struct HeadlessApp::State {
   int screen_left = 0, screen_top = 0;
   bool screen_set = false;
   bool copy_fails = false;
-  std::string program_file, user_config_folder, sheet_path;
+  std::string program_file, user_config_folder, sheet_path, home_folder;
   // Windows of other programs that hosted windows draw into.
   struct Host {
     std::uint64_t id = 0;
@@ -440,6 +440,14 @@ void HeadlessApp::CloseAt(std::int64_t ms) {
   });
 }
 
+void HeadlessApp::EndRequestAt(std::int64_t ms) {
+  State* s = state_.get();
+  s->Schedule(ms, [this, s] {
+    s->Record("end_request");
+    Terminate();
+  });
+}
+
 void HeadlessApp::At(std::int64_t ms, std::function<void()> action) {
   state_->Schedule(ms, std::move(action));
 }
@@ -512,6 +520,9 @@ void HeadlessApp::SetUserConfigFolder(const std::string& path) {
 }
 void HeadlessApp::SetSheetPath(const std::string& path) {
   state_->sheet_path = path;
+}
+void HeadlessApp::SetHomeFolder(const std::string& path) {
+  state_->home_folder = path;
 }
 
 TextSize HeadlessApp::Measure(const Font& font, const std::string& text) {
@@ -763,8 +774,14 @@ std::string HeadlessApp::ProgramFile() {
 std::string HeadlessApp::UserConfigFolder() {
   return state_->user_config_folder;
 }
+void HeadlessApp::ResetSystemScreenSaverTimer() {
+  state_->Record("reset_screen_saver");
+}
 std::string HeadlessApp::SheetPath() {
   return state_->sheet_path;
+}
+std::string HeadlessApp::DisplayPath(const std::string& path) {
+  return WithHomeAsTilde(path, state_->home_folder);
 }
 
 }  // namespace platform::headless

@@ -17,7 +17,8 @@ namespace platform::headless {
 struct Call {
   std::string what;    // "monitor_low_power", "beep", "info_box", "error_box", "terminate",
                        // "hide_from_task_bar", "bring_to_front", "copy_screen", "sleep",
-                       // "input_dropped"
+                       // "input_dropped", "end_request",
+                       // "reset_screen_saver"
   std::int64_t at_ms;  // virtual clock
   std::string detail;  // "300,1000" for a beep, caption + "\n" + text for an info box, ...
 };
@@ -55,6 +56,9 @@ class HeadlessApp : public Application {
   void ClickAt(std::int64_t ms, const std::string& target);
   // Closing the active window from its title bar.
   void CloseAt(std::int64_t ms);
+  // The system asks the program to end (a signal on Linux, the session's end on Windows): a
+  // call "end_request", then the application terminates.
+  void EndRequestAt(std::int64_t ms);
   // Any test action at a virtual time, run as a message.
   void At(std::int64_t ms, std::function<void()> action);
 
@@ -75,9 +79,10 @@ class HeadlessApp : public Application {
   const std::vector<Call>& Calls() const;
   std::vector<Call> CallsOf(const std::string& what) const;
   // Input aimed at no window or at a hidden control is dropped and recorded as a call
-  // "input_dropped". Windows have no frame (outer bounds = client area); timers start
-  // enabled with 1000 ms, labels with auto size, as the toolkit makes them.
-  // ProcessMessages calls that found nothing to deliver, and WaitMessage calls.
+  // "input_dropped", "end_request",
+  // "reset_screen_saver". Windows have no frame (outer bounds = client area); timers
+  // start enabled with 1000 ms, labels with auto size, as the toolkit makes them. ProcessMessages
+  // calls that found nothing to deliver, and WaitMessage calls.
   std::int64_t IdlePasses() const;
   std::int64_t Waits() const;
 
@@ -106,6 +111,8 @@ class HeadlessApp : public Application {
   void SetProgramFile(const std::string& path);
   void SetUserConfigFolder(const std::string& path);
   void SetSheetPath(const std::string& path);
+  // The home folder DisplayPath writes as "~" (default: none, paths are shown in full).
+  void SetHomeFolder(const std::string& path);
   // Text measure of this backend: every character (UTF-8 code point) is
   // (height * 6 + 10) / 11 pixels wide, one more when bold; the height is height + 2.
   static TextSize Measure(const Font& font, const std::string& text);
@@ -143,8 +150,12 @@ class HeadlessApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   struct State;  // implementation detail, shared with the headless windows
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;

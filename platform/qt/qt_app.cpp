@@ -24,6 +24,7 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_hosted.h"
 #include "platform/qt/qt_screen.h"
+#include "platform/qt/qt_session.h"
 #include "platform/qt/qt_window.h"
 
 namespace platform::qt {
@@ -155,6 +156,9 @@ struct QtApp::State final : WindowHost {
   std::unique_ptr<QObject> key_filter;
   // Grows with every input event and timer tick: what ends a WaitMessage.
   unsigned long long activity = 0;
+  std::unique_ptr<EndOnSignals> end_on_signals;
+  std::unique_ptr<MonitorPower> monitor_power;
+  int screen_saver_resets = 0;
 
   // Hands every image's dirty rectangle to Qt as an update of just that rectangle.
   void FlushImages() {
@@ -190,6 +194,13 @@ QtApp::QtApp() : state_(std::make_unique<State>()) {
   }
   state_->key_filter = std::make_unique<KeyPreview>(state_->windows, state_->activity);
   qApp->installEventFilter(state_->key_filter.get());
+  // A signal to end is a request as Escape or a key is: an open message box closes, and the
+  // run or the settings window ends as it does on its own, with the run log's closing lines.
+  state_->monitor_power = std::make_unique<MonitorPower>(X11DpmsCalls());
+  state_->end_on_signals = std::make_unique<EndOnSignals>([this] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    Terminate();
+  });
   // Whatever loop is about to sleep (ours, a message box's), what was drawn is shown first.
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
     State* s = state_.get();
@@ -199,6 +210,8 @@ QtApp::QtApp() : state_(std::make_unique<State>()) {
 }
 
 QtApp::~QtApp() {
+  // However the program ends (a key, a signal), the monitor's DPMS is as the user had it.
+  state_->monitor_power->Restore();
   qApp->removeEventFilter(state_->key_filter.get());
 }
 
@@ -318,7 +331,16 @@ void QtApp::HideFromTaskBar() {
 }
 
 void QtApp::MonitorLowPower() {
-  MonitorStandby();
+  state_->monitor_power->Standby();
+}
+
+void QtApp::ResetSystemScreenSaverTimer() {
+  ++state_->screen_saver_resets;
+  ResetXScreenSaver();
+}
+
+int QtApp::ScreenSaverResets() const {
+  return state_->screen_saver_resets;
 }
 
 void QtApp::Beep(int /*frequency_hz*/, int /*duration_ms*/) {
@@ -374,6 +396,10 @@ std::string QtApp::UserConfigFolder() {
 std::string QtApp::SheetPath() {
   const std::string home = HomeFolder();
   return home.empty() ? "" : home + "/!_Tunkel.BMP";
+}
+
+std::string QtApp::DisplayPath(const std::string& path) {
+  return WithHomeAsTilde(path, HomeFolder());
 }
 
 }  // namespace platform::qt

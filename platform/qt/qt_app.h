@@ -46,6 +46,13 @@ class QtApp : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
+
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   struct State;

@@ -375,6 +375,9 @@ class QtCheckBox : public QtControl<CheckBox, CheckBoxWidget> {
  public:
   QtCheckBox(const std::string& name, const ControlPlace& place) : QtControl(place, name) {
     auto* c = new CheckBoxWidget(place.parent);
+    // A button fills its background with the Button role (the grey face); a check box's
+    // colour is the window colour behind its box and caption, as on Windows.
+    c->setBackgroundRole(QPalette::Window);
     c->native_click = true;
     QObject::connect(c, &QCheckBox::clicked, c, [this] {
       if (on_click) on_click(*this);

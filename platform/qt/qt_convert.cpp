@@ -141,8 +141,11 @@ void FontTable::Load() {
     return families.isEmpty() ? QString() : families.first();
   };
   ms_sans_serif_ = load("/usr/share/wine/fonts/ms_sans_serif.ttf");
+  // Only the regular Tahoma: fonts-wine's tahomabd.ttf is bold in its bitmap strikes (9 to
+  // 16 pixels) alone; its outlines carry the regular weight (at 27 pixels "27" has the same
+  // ink as in tahoma.ttf, measured). With it loaded, Qt takes it as the real bold face and
+  // draws large bold text (the count-down) regular; without it, Qt emboldens Tahoma itself.
   tahoma_ = load("/usr/share/wine/fonts/tahoma.ttf");
-  if (!tahoma_.isEmpty()) load("/usr/share/wine/fonts/tahomabd.ttf");
 }
 
 QFont FontTable::Make(const Font& f) const {

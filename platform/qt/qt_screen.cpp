@@ -11,7 +11,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <X11/extensions/dpms.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -153,11 +152,6 @@ Bounds BoundsOf(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
-// A refused request must not end the program (Xlib's default handler exits).
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
 }  // namespace
 
 int PrimaryScreenWidth() {
@@ -201,22 +195,6 @@ bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out) {
                static_cast<std::size_t>(at.x()) * 4,
            static_cast<std::size_t>(img.bytesPerLine()), area.width, area.height, out);
   return true;
-}
-
-void MonitorStandby() {
-  Display* display = X11Display();
-  if (display == nullptr) return;
-  int event_base = 0, error_base = 0;
-  if (!DPMSQueryExtension(display, &event_base, &error_base) || !DPMSCapable(display)) return;
-  XSync(display, False);
-  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
-  CARD16 level = 0;
-  BOOL enabled = False;
-  // Forcing a level needs DPMS switched on, as `xset dpms force standby` does it.
-  if (DPMSInfo(display, &level, &enabled) && !enabled) DPMSEnable(display);
-  DPMSForceLevel(display, DPMSModeStandby);
-  XSync(display, False);
-  XSetErrorHandler(previous);
 }
 
 }  // namespace platform::qt

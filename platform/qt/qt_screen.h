@@ -1,4 +1,4 @@
-// The screen on Qt and X11: the monitors, a copy of what they show and the monitors' power.
+// The screen on Qt and X11: the monitors and a copy of what they show.
 #pragma once
 
 #include <string>
@@ -25,8 +25,5 @@ std::vector<Bounds> ScreenMonitors();
 // shared-memory extension where it can, otherwise through Qt from the screen that holds the
 // area. False when neither can.
 bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out);
-// DPMS standby, only where the X server has the extension (Xvfb and Wayland have none;
-// there nothing happens).
-void MonitorStandby();
 
 }  // namespace platform::qt

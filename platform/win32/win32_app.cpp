@@ -31,9 +31,24 @@ class FocusKeeper {
   HWND focus_;
 };
 
+// The hidden application window: the end of the session ends the program as a key does.
+// Windows may end the process as soon as WM_ENDSESSION returns, so the run gets no further
+// than the end of its current message pass.
+LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ENDSESSION && wp) {
+    if (auto* app = reinterpret_cast<AppState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+      app->terminated = true;
+      PostQuitMessage(0);
+    }
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 }  // namespace
 
 struct Win32App::State : AppState {
+  int screen_saver_resets = 0;
   Form* FormOf(HWND hwnd);
   void Flush();
   void Deliver(MSG& msg);
@@ -73,7 +88,7 @@ Win32App::Win32App() : state_(std::make_unique<State>()) {
   wc.cbSize = sizeof(wc);
   wc.hInstance = state_->instance;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpfnWndProc = AppWindowProc;
   wc.lpszClassName = kAppClass;
   RegisterClassExW(&wc);
   RegisterWindowClasses(state_->instance);
@@ -82,6 +97,10 @@ Win32App::Win32App() : state_(std::make_unique<State>()) {
   state_->app_window =
       CreateWindowExW(0, kAppClass, L"Tunkel", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                       0, 0, 0, 0, nullptr, nullptr, state_->instance, nullptr);
+  if (state_->app_window) {
+    SetWindowLongPtrW(state_->app_window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(static_cast<AppState*>(state_.get())));
+  }
 }
 
 Win32App::~Win32App() {
@@ -195,6 +214,17 @@ void Win32App::MonitorLowPower() {
   win32::MonitorLowPower(state_->app_window);
 }
 
+// While the screen saver itself runs, Windows starts no other; what could still fire over a
+// fade is the display's idle timer (the monitor switching off), which this starts again.
+void Win32App::ResetSystemScreenSaverTimer() {
+  ++state_->screen_saver_resets;
+  SetThreadExecutionState(ES_DISPLAY_REQUIRED);
+}
+
+int Win32App::ScreenSaverResets() const {
+  return state_->screen_saver_resets;
+}
+
 void Win32App::Beep(int frequency_hz, int duration_ms) {
   ::Beep(static_cast<DWORD>(frequency_hz), static_cast<DWORD>(duration_ms));
 }
@@ -239,6 +269,11 @@ std::string Win32App::UserConfigFolder() {
 
 std::string Win32App::SheetPath() {
   return "C:\\!_Tunkel.BMP";
+}
+
+// Windows shows paths in full.
+std::string Win32App::DisplayPath(const std::string& path) {
+  return path;
 }
 
 void* HandleOf(const Window& window) {

@@ -42,12 +42,18 @@ class Win32App : public Application {
   std::string ProgramFile() override;
   std::string UserConfigFolder() override;
   std::string SheetPath() override;
+  std::string DisplayPath(const std::string& path) override;
 
   // The hidden application window that owns the program's windows and message boxes (as a
   // HWND cast to void*, so this header needs no Windows header).
   void* MainHandle() const;
+  // How often ResetScreenSaverTimer reached this backend.
+  int ScreenSaverResets() const;
 
   struct State;
+
+ protected:
+  void ResetSystemScreenSaverTimer() override;
 
  private:
   std::unique_ptr<State> state_;

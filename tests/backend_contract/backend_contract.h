@@ -11,6 +11,9 @@
 //   void MouseDown(Window&, Control&, MouseButton, int x, int y), MouseUp(same)
 //                               a mouse button goes down or up at x, y of the control
 //   void Close(Window&)         closing the window from its title bar
+//   int ScreenSaverResets()     how often ResetScreenSaverTimer reached the backend's system part
+//   void RequestEndIn(int ms)   the system asks the program to end, ms from now (Linux
+//                               SIGTERM, Windows the session's end; headless scripted)
 //   void WatchPresents(Image&)  from now on, records what the image presents
 //   std::vector<canvas::Rect> Presented()   the rectangles presented since WatchPresents
 //   bool CanHost()              whether this run has windows of other programs to draw into
@@ -430,6 +433,51 @@ TYPED_TEST_P(BackendContract, ClosingTheMainWindowRunsOnCloseAndTerminates) {
   EXPECT_LE(this->Elapsed(start), TypeParam::kLateMs);
 }
 
+// A path's display form names the same file: an empty path stays empty, one outside the
+// user's folders is shown in full, and the sheet path keeps its file name.
+TYPED_TEST_P(BackendContract, DisplayPathKeepsTheFileItNames) {
+  platform::Application& app = this->App();
+  EXPECT_EQ(app.DisplayPath(""), "");
+  const std::string outside = "/no-such-folder-of-tunkel/x.BMP";
+  EXPECT_EQ(app.DisplayPath(outside), outside);
+  const std::string sheet = app.SheetPath();
+  const std::string shown = app.DisplayPath(sheet);
+  EXPECT_TRUE(shown.ends_with("!_Tunkel.BMP")) << shown;
+  EXPECT_LE(shown.size(), sheet.size()) << shown;
+}
+
+// The system's request to end (a signal, the session's end) ends a wait at once and
+// terminates the application as Terminate does.
+TYPED_TEST_P(BackendContract, AnEndRequestFromTheSystemEndsTheWaitAndTerminates) {
+  this->App().ProcessMessages();
+  const std::int64_t start = this->backend_.NowMs();
+  this->backend_.RequestEndIn(100);
+  this->App().WaitMessage(10000);
+  this->App().ProcessMessages();
+  const std::int64_t waited = this->Elapsed(start);
+  EXPECT_GE(waited, 100 - TypeParam::kEarlyMs);
+  EXPECT_LE(waited, 100 + TypeParam::kLateMs);
+  EXPECT_TRUE(this->App().Terminated());
+  const std::int64_t after = this->backend_.NowMs();
+  this->App().Run();  // returns at once
+  EXPECT_LE(this->Elapsed(after), TypeParam::kLateMs);
+}
+
+// A step loop calls ResetScreenSaverTimer at every step (every millisecond in turbo): the
+// system hears of it at most every kScreenSaverResetMs.
+TYPED_TEST_P(BackendContract, ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond) {
+  const int before = this->backend_.ScreenSaverResets();
+  for (int i = 0; i < 3; ++i) this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 1);
+  this->Pump(platform::Application::kScreenSaverResetMs / 2);
+  this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 1);
+  this->Pump(platform::Application::kScreenSaverResetMs / 2 + 50);
+  this->App().ResetScreenSaverTimer();
+  this->App().ResetScreenSaverTimer();
+  EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 2);
+}
+
 // --- a window inside a window of another program
 
 // A hosted window fills its host window and has its size; what its image draws shows there,
@@ -503,6 +551,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
     ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates,
+    DisplayPathKeepsTheFileItNames, AnEndRequestFromTheSystemEndsTheWaitAndTerminates,
+    ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond,
     AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt);
 
 }  // namespace contract

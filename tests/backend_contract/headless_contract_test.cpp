@@ -51,6 +51,10 @@ class HeadlessBackend {
     app_.CloseAt(app_.NowMs());
     app_.ProcessMessages();
   }
+  int ScreenSaverResets() const {
+    return static_cast<int>(app_.CallsOf("reset_screen_saver").size());
+  }
+  void RequestEndIn(int ms) { app_.EndRequestAt(app_.NowMs() + ms); }
   void WatchPresents(platform::Image& image) {
     watched_ = static_cast<HeadlessImage*>(&image);
     seen_before_ = watched_->PresentedRects().size();

@@ -1,6 +1,8 @@
 // The backend contract on the Qt backend: input as QTest's synthetic events, presents seen as
 // the paint events of the image's widget. Runs on Qt's offscreen platform unless the caller
 // chose one (qt_on_xvfb.sh runs it on a private X server).
+#include <signal.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -9,9 +11,11 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/qt/qt_backend.h"
 #include "tests/backend_contract/backend_contract.h"
@@ -71,6 +75,11 @@ class QtBackend {
   // A real clock: a wait may end a little early (timer granularity) and late on a busy machine.
   static constexpr int kEarlyMs = 5, kLateMs = 1000;
 
+  ~QtBackend() {
+    if (signaller_.joinable()) signaller_.join();
+    if (other_ != nullptr) XCloseDisplay(other_);
+  }
+
   platform::Application& App() { return *app_; }
   std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -116,6 +125,14 @@ class QtBackend {
     WidgetOf(w)->close();
     app_->ProcessMessages();
   }
+  // SIGTERM to the whole process, from another thread, as a daemon sends it.
+  int ScreenSaverResets() const { return app_->ScreenSaverResets(); }
+  void RequestEndIn(int ms) {
+    signaller_ = std::thread([ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      kill(getpid(), SIGTERM);
+    });
+  }
   // The spy leaves the widget's filters when it goes.
   void WatchPresents(platform::Image& image) { WidgetOf(image)->installEventFilter(&spy_); }
   std::vector<canvas::Rect> Presented() const { return spy_.rects; }
@@ -149,14 +166,12 @@ class QtBackend {
     // 0x00RRGGBB as COLORREF 0x00BBGGRR.
     return static_cast<canvas::Colour>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
   }
-  ~QtBackend() {
-    if (other_ != nullptr) XCloseDisplay(other_);
-  }
 
  private:
   std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
   PaintSpy spy_;
   Display* other_ = nullptr;
+  std::thread signaller_;
 };
 
 }  // namespace

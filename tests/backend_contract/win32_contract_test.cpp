@@ -28,6 +28,18 @@ LRESULT CALLBACK RecordPaint(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcW(image_proc, h, msg, wp, lp);
 }
 
+// Posts the session's end to the application window after a delay, as the system would send it.
+struct EndRequest {
+  HWND app_window;
+  DWORD delay_ms;
+};
+DWORD WINAPI SendEndRequest(LPVOID param) {
+  auto* r = static_cast<EndRequest*>(param);
+  ::Sleep(r->delay_ms);
+  PostMessageW(r->app_window, WM_ENDSESSION, TRUE, 0);
+  return 0;
+}
+
 class Win32Backend {
  public:
   // A real clock: the system's timers are coarse (about 16 ms), and the machine may be busy.
@@ -37,8 +49,18 @@ class Win32Backend {
     EXPECT_NE(app_.MainHandle(), nullptr) << "no display: run under a virtual X display";
   }
   ~Win32Backend() {
+    if (end_thread_) {
+      WaitForSingleObject(end_thread_, INFINITE);
+      CloseHandle(end_thread_);
+    }
     if (watched_ != nullptr && IsWindow(watched_))
       SetWindowLongPtrW(watched_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(image_proc));
+  }
+
+  int ScreenSaverResets() const { return app_.ScreenSaverResets(); }
+  void RequestEndIn(int ms) {
+    end_request_ = {static_cast<HWND>(app_.MainHandle()), static_cast<DWORD>(ms)};
+    end_thread_ = CreateThread(nullptr, 0, SendEndRequest, &end_request_, 0, nullptr);
   }
 
   platform::Application& App() { return app_; }
@@ -146,6 +168,8 @@ class Win32Backend {
 
   platform::win32::Win32App app_;
   HWND watched_ = nullptr;
+  EndRequest end_request_{};
+  HANDLE end_thread_ = nullptr;
 };
 
 }  // namespace

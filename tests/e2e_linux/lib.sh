@@ -8,6 +8,9 @@ e2e_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tunkel-e2e.XXXXXX")
 e2e_pids=()
 export XDG_RUNTIME_DIR="$e2e_tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No session bus: without one, Qt would autolaunch a D-Bus daemon per display (dbus-x11),
+# which outlives the program and keeps strace, and the test, waiting for it.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 xvfb_pid=""
 
 e2e_cleanup() {

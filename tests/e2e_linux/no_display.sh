@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display that answers: /S and the settings window say which display they tried in
-# one line and end with status 1; /P still ends at once with status 0 (and logs its start).
+# one line and end with status 1; /P still ends at once with status 0 (and logs its start);
+# --help, -h and --version print and end with status 0, leaving the run log alone.
 # A server that accepts the connection and never answers is given up after 5 s.
 source "$(dirname "$0")/lib.sh"
 need_tools python3
@@ -20,6 +21,23 @@ expect_failure() {
 }
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+echo "an earlier run" >"${prog}_Ablauf.txt"
+for args in "--help /S" "-h" "--version"; do
+  status=0
+  # shellcheck disable=SC2086
+  timeout 10 "$prog" $args >"$e2e_tmp/out" 2>"$e2e_tmp/err" || status=$?
+  ((status == 0)) || fail "$args: exit status $status ($(cat "$e2e_tmp/err"))"
+  if [[ $args == --version ]]; then
+    grep -qx 'tunkel [0-9][0-9.]*' "$e2e_tmp/out" || fail "--version printed: $(cat "$e2e_tmp/out")"
+  else
+    for word in 'Usage: tunkel' '/S' '/P' 'tunkel.CFG' 'tunkel_Ablauf.txt' 'XDG_CONFIG_HOME' \
+      'DISPLAY' 'HOME' '!_Tunkel.BMP'; do
+      grep -qF -- "$word" "$e2e_tmp/out" || fail "$args: the usage lacks $word: $(cat "$e2e_tmp/out")"
+    done
+  fi
+  [[ $(cat "${prog}_Ablauf.txt") == "an earlier run" ]] || fail "$args touched the run log"
+done
+: >"${prog}_Ablauf.txt"
 expect_failure "/S, no DISPLAY" "DISPLAY is not set" /S
 expect_failure "settings, no DISPLAY" "DISPLAY is not set"
 status=0

@@ -133,6 +133,42 @@ TEST_F(QtBackend, WithoutAnAbsoluteHomeTheHomeFolderIsThePasswordDatabases) {
   if (old_xdg != nullptr) setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
 }
 
+// Paths are shown with the home folder as "~", so the export button's caption is the same
+// for every home folder and fits its 200 pixels.
+TEST_F(QtBackend, DisplayPathWritesTheHomeFolderAsTilde) {
+  const char* old = std::getenv("HOME");
+  const std::string saved = old != nullptr ? old : "";
+  struct Row {
+    const char* home;
+    const char* path;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"/home/alice", "/home/alice/!_Tunkel.BMP", "~/!_Tunkel.BMP"},
+      {"/home/alice", "/home/alice", "~"},
+      {"/home/alice/", "/home/alice/a/b", "~/a/b"},
+      {"/home/alice", "/home/alicex/a", "/home/alicex/a"},  // not inside the home folder
+      {"/home/alice", "/tmp/home/alice/a", "/tmp/home/alice/a"},
+      {"/home/alice", "", ""},
+      {"/", "/tmp/a", "/tmp/a"},
+  };
+  for (const Row& r : rows) {
+    setenv("HOME", r.home, 1);
+    EXPECT_EQ(app->DisplayPath(r.path), r.shown) << "HOME=" << r.home << " " << r.path;
+  }
+  setenv("HOME", "/home/a-user-with-a-rather-long-name-of-forty-characters", 1);
+  Window& w = NewWindow();
+  const std::string caption = "Bilder speichern als " + app->DisplayPath(app->SheetPath());
+  EXPECT_EQ(caption, "Bilder speichern als ~/!_Tunkel.BMP");
+  // Inside the button's frame and margins (the caption is centred in 200 pixels).
+  EXPECT_LE(w.MeasureText({"Tahoma", 11, false, 0}, caption).width, 200 - 8);
+  if (old != nullptr) {
+    setenv("HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
 // --- windows
 
 TEST_F(QtBackend, ScreensaverWindowTakesExactlyItsBounds) {
@@ -317,6 +353,55 @@ TEST_F(QtBackend, WineFontsGiveTheWidthsOfTheOriginalFonts) {
   EXPECT_EQ(WidgetOf(*label)->font().family(), QString("MS Sans Serif"));
   label->SetFont({"Tahoma", 11, false, 0});
   EXPECT_EQ(WidgetOf(*label)->font().family(), QString("Tahoma"));
+}
+
+// How much darker than white a widget's picture is, summed over its pixels.
+long long Ink(QWidget* widget) {
+  const QImage img = widget->grab().toImage();
+  long long ink = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    for (int x = 0; x < img.width(); ++x) ink += 255 - qGray(img.pixel(x, y));
+  }
+  return ink;
+}
+
+// Bold text is drawn heavier than regular text at every size the program asks for, the
+// count-down's 27 pixels (which take Tahoma) as well as the 8-point dialog font.
+TEST_F(QtBackend, BoldTextIsDrawnHeavierThanRegular) {
+  Window& w = NewWindow();
+  w.SetClientSize(300, 100);
+  w.SetColour(0xFFFFFF);
+  platform::Label* label = w.CreateLabel("l");
+  label->SetBounds({0, 0, 300, 100});
+  label->SetText("27 Sekunden");
+  ShowAndSettle(w);
+  for (const char* face : {"MS Sans Serif", "Tahoma"}) {
+    for (int height : {11, 27}) {
+      label->SetFont({face, height, false, 0});
+      const long long regular = Ink(WidgetOf(*label));
+      label->SetFont({face, height, true, 0});
+      const long long bold = Ink(WidgetOf(*label));
+      EXPECT_GT(bold * 4, regular * 5)
+          << face << " " << height << ": bold " << bold << ", regular " << regular;
+    }
+  }
+}
+
+// A check box's colour fills the whole control behind its box and caption.
+TEST_F(QtBackend, CheckBoxShowsItsColour) {
+  Window& w = NewWindow();
+  w.SetClientSize(200, 100);
+  platform::Panel* panel = w.CreatePanel("panel");
+  panel->SetBounds({0, 0, 200, 100});
+  panel->SetColour(0x80FFFF);
+  platform::CheckBox* box = w.CreateCheckBox("turbo", panel);
+  box->SetBounds({20, 10, 86, 30});
+  box->SetText("Vorschau");
+  box->SetColour(0xB3FFB3);
+  ShowAndSettle(w);
+  const QImage shown = WidgetOf(*box)->grab().toImage();
+  for (const QPoint& p : {QPoint(84, 28), QPoint(84, 1), QPoint(1, 28)})
+    EXPECT_EQ(QColor(shown.pixel(p)).name(), "#b3ffb3") << p.x() << "," << p.y();
 }
 
 TEST_F(QtBackend, WrappingCheckBoxBreaksItsCaptionToFitItsWidth) {

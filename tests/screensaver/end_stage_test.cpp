@@ -109,3 +109,40 @@ TEST_F(RunTest, TerminationFromOutsideEndsEveryWait) {
 }
 
 }  // namespace
+
+// While steps are drawn the system's own blanking is held off, a reset at least every
+// kScreenSaverResetMs plus one step's pace; from the last step on (darkening, power-off,
+// the wait for input) it is left alone.
+TEST_F(RunTest, TheSystemScreenSaverIsHeldOffOnlyWhileTheFadeSteps) {
+  for (int preview : {1, -1}) {
+    Reset(1024, 768);
+    Settings(true, true, true, 1);
+    app->KeyAt(100000, 'A');
+    Run(preview);
+    ASSERT_EQ(Report().steps_drawn, Report().N);
+    const auto resets = app->CallsOf("reset_screen_saver");
+    ASSERT_FALSE(resets.empty());
+    EXPECT_EQ(resets.front().at_ms, steps.front().at_ms) << preview;
+    for (std::size_t i = 1; i < resets.size(); ++i) {
+      const std::int64_t gap = resets[i].at_ms - resets[i - 1].at_ms;
+      EXPECT_GE(gap, platform::Application::kScreenSaverResetMs) << preview << " reset " << i;
+      EXPECT_LE(gap, platform::Application::kScreenSaverResetMs + 120) << preview << " reset " << i;
+    }
+    EXPECT_LE(resets.back().at_ms, steps.back().at_ms) << preview;
+    EXPECT_GE(resets.back().at_ms,
+              steps.back().at_ms - platform::Application::kScreenSaverResetMs - 120)
+        << preview;
+  }
+}
+
+// An end request during the fade ends the run as a key does, with the same closing lines.
+TEST_F(RunTest, AnEndRequestEndsTheRunAsAKeyDoes) {
+  Settings(true, true, true);
+  app->EndRequestAt(1000);
+  Run(0);
+  EXPECT_LT(Report().steps_drawn, Report().N);
+  EXPECT_TRUE(app->Terminated());
+  EXPECT_TRUE(app->CallsOf("sleep").empty());  // no darkening
+  EXPECT_TRUE(app->CallsOf("monitor_low_power").empty());
+  EXPECT_EQ(app->CallsOf("end_request").size(), 1u);
+}

@@ -126,6 +126,16 @@ TEST_F(SettingsWindow, ExportEndsWhenTheTimerStopsWithoutTermination) {
   EXPECT_TRUE(app_.CallsOf("beep").empty());
 }
 
+// The button names the sheet in the platform's short form; the export still goes to the
+// full path.
+TEST_F(SettingsWindow, ExportButtonNamesTheSheetInItsDisplayForm) {
+  app_.SetHomeFolder(dir_.string());
+  Open();
+  EXPECT_EQ(Get<platform::Button>("BuSpeichern").Text(), "Bilder speichern als ~/!_Tunkel.BMP");
+  ee_->BuSpeichernClick();
+  EXPECT_TRUE(fs::exists(SheetFile()));
+}
+
 TEST_F(SettingsWindow, FailedSaveShowsThePlatformsErrorAndKeepsTheBusyLabel) {
   app_.SetSheetPath((dir_ / "no such folder" / "!_Tunkel.BMP").string());
   Open();
