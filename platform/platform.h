@@ -312,6 +312,14 @@ class Window {
   WindowMouseMoveHandler on_mouse_move;
   // Closing from the title bar; the application then terminates (it is the main window).
   std::function<void()> on_close;
+  // A settings window owned by a window of another program (an X window id, a HWND; 0: none):
+  // shown centred on that window, and kept above it. Call before Show.
+  void SetHostOwner(std::uint64_t host) {
+    host_owner_ = host;
+    ApplyHostOwner(host);
+  }
+  std::uint64_t HostOwner() const { return host_owner_; }
+
   // A hosted window's host window changed its size: ClientSize() gives the new size.
   std::function<void(int width, int height)> on_resize;
 
@@ -326,9 +334,11 @@ class Window {
   virtual Shape* NewShape(const std::string& name, Panel* parent) = 0;
   virtual Image* NewImage(const std::string& name, Panel* parent) = 0;
   virtual void ApplyPointerHidden(bool hidden) = 0;
+  virtual void ApplyHostOwner(std::uint64_t host) = 0;
 
  private:
   bool pointer_hidden_ = false;
+  std::uint64_t host_owner_ = 0;
 };
 
 // The primary monitor stays first; the others follow from left to right (top to bottom where

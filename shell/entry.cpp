@@ -67,6 +67,8 @@ int RunEntry(platform::Application& app, const std::vector<std::string>& args,
   } else if (command.mode == Command::Mode::kSettings) {
     ee = std::make_unique<settings::Tee>(app);
     ee->FormCreate();
+    // /c:HWND: owned by the screen saver settings that asked, centred on them.
+    ee->window().SetHostOwner(command.owner);
     ee->window().Show();
     app.Run();
   }

@@ -72,6 +72,7 @@ struct HeadlessApp::State {
   // Windows of other programs that hosted windows draw into.
   struct Host {
     std::uint64_t id = 0;
+    int left = 0, top = 0;
     canvas::Bitmap shows;  // what the host window shows, at its size
     canvas::Bitmap picture;
     bool has_picture = false;
@@ -230,6 +231,10 @@ void HeadlessWindow::Show() {
     const Bounds p = state_->Primary();
     bounds_.left = p.left + (p.width - bounds_.width) / 2;
     bounds_.top = p.top + (p.height - bounds_.height) / 2;
+    if (const auto* owner = HostOwner() != 0 ? state_->FindHost(HostOwner()) : nullptr) {
+      bounds_.left = owner->left + (owner->shows.Width() - bounds_.width) / 2;
+      bounds_.top = owner->top + (owner->shows.Height() - bounds_.height) / 2;
+    }
   }
   std::erase(state_->shown, this);
   state_->shown.push_back(this);
@@ -660,10 +665,12 @@ bool HeadlessApp::CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) {
   return true;
 }
 
-void HeadlessApp::AddHostWindow(std::uint64_t id, int width, int height) {
+void HeadlessApp::AddHostWindow(std::uint64_t id, int width, int height, int left, int top) {
   if (state_->FindHost(id) != nullptr) return;
   auto h = std::make_unique<State::Host>();
   h->id = id;
+  h->left = left;
+  h->top = top;
   h->shows = canvas::Bitmap(width, height);
   h->shows.Fill(0);
   state_->hosts.push_back(std::move(h));

@@ -88,7 +88,8 @@ class HeadlessApp : public Application {
 
   // --- host windows: windows of another program that CreateHostedWindow draws into. Host 0
   // (the root window) is the screen; others exist once added.
-  void AddHostWindow(std::uint64_t id, int width, int height);
+  // A settings window owned by a host is centred on the host's rectangle.
+  void AddHostWindow(std::uint64_t id, int width, int height, int left = 0, int top = 0);
   // The desktop picture CopyHostPicture gives for that host (none until set).
   void SetHostPicture(std::uint64_t id, const canvas::Bitmap& picture);
   // The host changes its size / is destroyed, at a virtual time.

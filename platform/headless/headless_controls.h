@@ -257,6 +257,7 @@ class HeadlessWindow : public platform::Window {
   Image* NewImage(const std::string& name, Panel* parent) override;
   // The flag PointerHidden reports is all there is of a pointer here.
   void ApplyPointerHidden(bool) override {}
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   template <class T>

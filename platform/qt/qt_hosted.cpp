@@ -7,6 +7,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -158,6 +159,31 @@ void HostLink::HandleEvent(const void* message) {
     default:
       return;
   }
+}
+
+bool HostGeometry(std::uint64_t host, QRect& where) {
+  Display* d = X11Display();
+  if (d == nullptr || host == 0) return false;
+  XWindowAttributes a{};
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!WithoutXErrors(d, [&] {
+        return XGetWindowAttributes(d, static_cast<Window>(host), &a) != 0 &&
+               XTranslateCoordinates(d, static_cast<Window>(host), DefaultRootWindow(d), 0, 0, &x,
+                                     &y, &child) != 0;
+      }))
+    return false;
+  where = QRect(x, y, a.width, a.height);
+  return true;
+}
+
+void SetTransientFor(QWidget& top, std::uint64_t host) {
+  Display* d = X11Display();
+  if (d == nullptr) return;
+  WithoutXErrors(d, [&] {
+    XSetTransientForHint(d, static_cast<Window>(top.winId()), static_cast<Window>(host));
+    return true;
+  });
 }
 
 bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 #include "canvas/bitmap.h"
 
 namespace platform::qt {
@@ -52,5 +54,10 @@ class HostLink {
 // the root window) into `out`, its top-left part where the sizes differ, black elsewhere.
 // False and `out` unchanged when there is none.
 bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out);
+
+// Where X window `host` lies on the screen (its outer rectangle); false when there is none.
+bool HostGeometry(std::uint64_t host, QRect& where);
+// Makes `top` a transient of X window `host`: the window manager keeps it above that window.
+void SetTransientFor(QWidget& top, std::uint64_t host);
 
 }  // namespace platform::qt

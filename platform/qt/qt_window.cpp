@@ -148,14 +148,21 @@ void QtWindow::Show() {
     host_pending_ = top_->rect();
     return;
   }
+  QRect owner;
+  const bool owned = kind_ == WindowKind::kSettings && HostOwner() != 0 &&
+                     HostGeometry(HostOwner(), owner);
   if (kind_ == WindowKind::kSettings && !shown_before_) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
+    if (owned) {
+      top_->move(owner.x() + (owner.width() - top_->width()) / 2,
+                 owner.y() + (owner.height() - top_->height()) / 2);
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
       const QRect g = s->geometry();
       top_->move(g.x() + (g.width() - top_->width()) / 2,
                  g.y() + (g.height() - top_->height()) / 2);
     }
   }
   shown_before_ = true;
+  if (owned) SetTransientFor(*top_, HostOwner());
   top_->show();
   top_->raise();
   top_->activateWindow();

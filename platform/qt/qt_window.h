@@ -91,6 +91,7 @@ class QtWindow : public Window, public ControlOwner {
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
   void ApplyPointerHidden(bool hidden) override;
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   template <class T>

@@ -308,7 +308,18 @@ void Form::Show() {
     UpdateWindow(hwnd);
     return;
   }
-  if (kind_ == WindowKind::kSettings) {
+  HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(HostOwner()));
+  if (kind_ == WindowKind::kSettings && owner != nullptr && IsWindow(owner)) {
+    // Owned by the window that asked for it (/c:HWND), and centred on it.
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    RECT o, r;
+    GetWindowRect(owner, &o);
+    GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd, nullptr, o.left + (o.right - o.left - w) / 2,
+                 o.top + (o.bottom - o.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (kind_ == WindowKind::kSettings) {
     // Centred on the screen, as the settings window asks.
     RECT r;
     GetWindowRect(hwnd, &r);

@@ -87,6 +87,7 @@ class Form : public Window {
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
   void ApplyPointerHidden(bool hidden) override;
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   void MoveFocus(int direction);

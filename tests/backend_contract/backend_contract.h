@@ -17,7 +17,8 @@
 //   void WatchPresents(Image&)  from now on, records what the image presents
 //   std::vector<canvas::Rect> Presented()   the rectangles presented since WatchPresents
 //   bool CanHost()              whether this run has windows of other programs to draw into
-//   std::uint64_t NewHost(int w, int h)     a window of another program, w x h, shown
+//   std::uint64_t NewHost(int w, int h)     a window of another program, w x h, shown at
+//                                           40, 30 on the screen
 //   void ResizeHost(id, w, h), DestroyHost(id)   that program resizes / destroys it
 //   canvas::Colour HostPixel(id, x, y)      what the host window shows there (COLORREF)
 // Each input helper returns once the backend has handled the input.
@@ -543,6 +544,21 @@ TYPED_TEST_P(BackendContract, AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithI
   EXPECT_EQ(this->App().CreateHostedWindow(host, "ss"), nullptr);
 }
 
+// A settings window owned by a window of another program (Windows' /c:HWND) is shown centred
+// on that window.
+TYPED_TEST_P(BackendContract, ASettingsWindowOwnedByAHostIsCentredOnIt) {
+  if (!this->backend_.CanHost()) GTEST_SKIP() << "no windows of other programs here";
+  const std::uint64_t host = this->backend_.NewHost(500, 400);
+  Window& w = this->NewWindow();
+  w.SetClientSize(200, 100);
+  w.SetHostOwner(host);
+  EXPECT_EQ(w.HostOwner(), host);
+  this->backend_.Show(w);
+  const Bounds b = w.GetBounds();
+  EXPECT_NEAR(b.left + b.width / 2, 40 + 250, 1);
+  EXPECT_NEAR(b.top + b.height / 2, 30 + 200, 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     BackendContract, WaitEndsAfterItsTimeoutWhenNothingArrives, WaitEndsEarlyWhenAMessageArrives,
     TerminateBeforeTheLoopMakesRunAndWaitReturnAtOnce, TerminateFromATimerEndsTheLoop,
@@ -553,6 +569,6 @@ REGISTER_TYPED_TEST_SUITE_P(
     ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates,
     DisplayPathKeepsTheFileItNames, AnEndRequestFromTheSystemEndsTheWaitAndTerminates,
     ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond,
-    AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt);
+    AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt, ASettingsWindowOwnedByAHostIsCentredOnIt);
 
 }  // namespace contract

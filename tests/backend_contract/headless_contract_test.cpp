@@ -61,7 +61,7 @@ class HeadlessBackend {
   }
   bool CanHost() const { return true; }
   std::uint64_t NewHost(int w, int h) {
-    app_.AddHostWindow(++last_host_, w, h);
+    app_.AddHostWindow(++last_host_, w, h, 40, 30);
     return last_host_;
   }
   void ResizeHost(std::uint64_t id, int w, int h) { app_.ResizeHostAt(app_.NowMs(), id, w, h); }

@@ -84,14 +84,6 @@ while :; do
   (($(now_ms) < deadline)) || fail "${#pids[@]} tunkel processes for ${#areas[@]} monitors: $(cat "$e2e_tmp/daemon.log")"
   sleep 0.05
 done
-st.png"
-if [[ -n "${XSS_DEBUG:-}" ]]; then
-  for pid in "${pids[@]}"; do
-    win=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
-    echo "pid $pid window $win: $(xprop -id "$win" _SCREENSAVER_SCREENSHOT) $(xwininfo -id "$win" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' ')"
-  done
-  sleep 2; shot "$e2e_tmp/third.png"
-fi
 
 # Desktop first: each monitor shows its own part of the desktop (its centre as it was) once
 # its tunkel is up (fade 1 reaches the centres last).
