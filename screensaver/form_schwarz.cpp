@@ -258,7 +258,8 @@ struct Tss::Impl {
                          std::to_string(r.N));
       }
       // The system's own blanking must not cover the fade (the wait after it leaves it alone).
-      app.ResetScreenSaverTimer();
+      // In a given window the host owns the blanking.
+      if (!hosted) app.ResetScreenSaverTimer();
       DrawStep(k);
       app.ProcessMessages();
       if (ss.on_step_drawn) ss.on_step_drawn(k);

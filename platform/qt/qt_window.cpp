@@ -149,8 +149,8 @@ void QtWindow::Show() {
     return;
   }
   QRect owner;
-  const bool owned = kind_ == WindowKind::kSettings && HostOwner() != 0 &&
-                     HostGeometry(HostOwner(), owner);
+  const bool owned =
+      kind_ == WindowKind::kSettings && HostOwner() != 0 && HostGeometry(HostOwner(), owner);
   if (kind_ == WindowKind::kSettings && !shown_before_) {
     if (owned) {
       top_->move(owner.x() + (owner.width() - top_->width()) / 2,

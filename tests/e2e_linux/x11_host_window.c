@@ -17,8 +17,8 @@ int main(void) {
   XSetWindowAttributes a;
   a.override_redirect = True; /* exactly where asked: no window manager runs */
   a.background_pixel = 0x808080;
-  Window top = XCreateWindow(d, RootWindow(d, s), 0, 0, 400, 300, 0, CopyFromParent,
-                             InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  Window top = XCreateWindow(d, RootWindow(d, s), 0, 0, 400, 300, 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
   Window child = XCreateSimpleWindow(d, top, 50, 40, 200, 150, 0, 0, 0xFFFFFF);
   XSelectInput(d, child, PointerMotionMask);
   Pixmap shot = XCreatePixmap(d, child, 200, 150, (unsigned)DefaultDepth(d, s));

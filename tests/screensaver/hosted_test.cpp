@@ -76,8 +76,8 @@ TEST_F(HostedRun, ARunShowsTheHostsPictureFadesItAndHoldsTheEndUntilEnded) {
   EXPECT_EQ(Report().N, fades::SetUp(4, 320, 200, [](int) { return 0; }).N);
   EXPECT_EQ(sizes, std::set<std::string>{"320x200"});
   EXPECT_GT(steps_with_count_down, 0);
-  for (const char* call :
-       {"copy_screen", "bring_to_front", "monitor_low_power", "hide_from_task_bar"}) {
+  for (const char* call : {"copy_screen", "bring_to_front", "monitor_low_power",
+                           "hide_from_task_bar", "reset_screen_saver"}) {
     EXPECT_TRUE(app->CallsOf(call).empty()) << call;
   }
   EXPECT_EQ(app->CallsOf("input_dropped").size(), 3u);
@@ -158,6 +158,36 @@ TEST_F(HostedRun, TheHostWindowsDestructionEndsTheRun) {
   app->DestroyHostAt(5000, kHost);
   Create(Preview());
   ss->FormCreate();
+  EXPECT_TRUE(app->Terminated());
+  EXPECT_EQ(app->NowMs(), 5000);
+}
+
+// --window: a plain window of the program's own, 640 x 480, over the primary monitor scaled
+// to it; closing it ends the program.
+TEST_F(HostedRun, AWindowOfItsOwnShowsThePrimaryMonitorScaledAndEndsWhenClosed) {
+  Settings(false, false, false, 1);
+  canvas::Bitmap screen(1024, 768, 0x0000FF);
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 512; x < 1024; ++x) screen.SetPixel(x, y, 0x00FF00);
+  }
+  app->SetScreenPicture(screen);
+  canvas::Colour left = 1, right = 1;
+  app->At(1, [&] {
+    left = Image().Picture().Pixel(200, 240);
+    right = Image().Picture().Pixel(440, 240);
+  });
+  app->CloseAt(5000);
+  Tss::Hosted h;
+  h.own_window = true;
+  h.preview = true;
+  Create(h);
+  ASSERT_TRUE(ss->HasWindow());
+  ss->FormCreate();
+  EXPECT_EQ(ss->window().Kind(), platform::WindowKind::kSettings);
+  EXPECT_EQ(ss->window().ClientSize().width, 640);
+  EXPECT_EQ(ss->window().ClientSize().height, 480);
+  EXPECT_EQ(left, 0x0000FFu);
+  EXPECT_EQ(right, 0x00FF00u);
   EXPECT_TRUE(app->Terminated());
   EXPECT_EQ(app->NowMs(), 5000);
 }
