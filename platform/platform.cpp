@@ -90,7 +90,10 @@ std::string WithHomeAsTilde(const std::string& path, const std::string& home) {
   if (h.empty() || h == "/" || path.compare(0, h.size(), h) != 0) return path;
   if (path.size() == h.size()) return "~";
   if (path[h.size()] != '/') return path;  // /home/alicex is not in /home/alice
-  return "~" + path.substr(h.size());
+  // Appended, not "~" + substr: GCC 12 at -O3 warns falsely (-Wrestrict) on that form.
+  std::string shown = "~";
+  shown.append(path, h.size(), std::string::npos);
+  return shown;
 }
 
 void Application::ResetScreenSaverTimer() {
