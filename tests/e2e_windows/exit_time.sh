@@ -16,6 +16,15 @@ start_xvfb 640 480
 start_wine
 cp "$quit_on_key" "$w2e_tmp/quit_on_key_wm.exe"
 cp "$scr" "$scr_dir/tunkel_wm.scr"
+# The setting goes again at the end, failure or not (the wineserver is still up then).
+forget_wm_mode() {
+  local exe
+  for exe in tunkel_wm.scr quit_on_key_wm.exe; do
+    wine reg delete "HKCU\\Software\\Wine\\AppDefaults\\$exe" /f </dev/null >/dev/null 2>&1 || true
+  done
+  w2e_cleanup
+}
+trap forget_wm_mode EXIT
 for exe in tunkel_wm.scr quit_on_key_wm.exe; do
   wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$exe\\X11 Driver" /v Managed /d Y /f \
     </dev/null >/dev/null 2>&1 || fail "cannot set the window-manager mode for $exe"
