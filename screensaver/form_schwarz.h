@@ -71,7 +71,7 @@ class Tss {
   // windows in one process hands them on, so that a later run compares against them.
   int LastMouseX = -1;
   int LastMouseY = -1;
-  // The monitor whose window saw that position, -1 before the first move of this window.
+  // The monitor whose window saw that position, -1 before the first move this run saw.
   int LastMouseCover = -1;
 
   // What the last FormCreate ran: for the caller and for tests.

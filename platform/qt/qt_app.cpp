@@ -265,10 +265,16 @@ bool QtApp::Terminated() const {
 
 void QtApp::BringToFront() {
   QtWindow* w = state_->last_shown;
+  // The other visible screensaver windows (one per monitor) come up too, above whatever
+  // appeared over them; the last one shown is raised last and keeps the activation.
+  for (QtWindow* other : state_->windows) {
+    if (other != w && other->Kind() == WindowKind::kScreensaver && other->Top()->isVisible())
+      RaiseWindow(*other->Top());
+  }
   if (w == nullptr) return;
   QWidget* top = w->Top();
   if (!top->isVisible()) return;
-  top->raise();
+  RaiseWindow(*top);
   if (QApplication::activeWindow() != top) top->activateWindow();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 // After the Qt headers: Xlib's macros (None, Bool, ...) would break them.
 #include <X11/Xlib.h>
@@ -195,6 +196,16 @@ bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out) {
                static_cast<std::size_t>(at.x()) * 4,
            static_cast<std::size_t>(img.bytesPerLine()), area.width, area.height, out);
   return true;
+}
+
+void RaiseWindow(QWidget& top) {
+  Display* display = X11Display();
+  if (display == nullptr) {
+    top.raise();
+    return;
+  }
+  XRaiseWindow(display, static_cast<::Window>(top.winId()));
+  XFlush(display);
 }
 
 }  // namespace platform::qt

@@ -7,6 +7,8 @@
 #include "canvas/bitmap.h"
 #include "platform/platform.h"
 
+class QWidget;
+
 namespace platform::qt {
 
 // Before the QApplication exists: whether the X display that Qt is about to connect to
@@ -25,5 +27,8 @@ std::vector<Bounds> ScreenMonitors();
 // shared-memory extension where it can, otherwise through Qt from the screen that holds the
 // area. False when neither can.
 bool CopyScreenArea(const Bounds& area, canvas::Bitmap& out);
+// Puts a top-level window above all others. On X11 through Xlib: Qt's own raise leaves a
+// window that bypasses the window manager where it is, under windows mapped after it.
+void RaiseWindow(QWidget& top);
 
 }  // namespace platform::qt

@@ -154,15 +154,30 @@ bool Win32App::Terminated() const {
 }
 
 // As the toolkit does: the window the user last worked with comes to the front, which is the
-// newest visible form (a preview's screensaver window over the settings window).
+// newest visible form (a preview's screensaver window over the settings window). The other
+// visible screensaver windows (one per monitor) come to the top too, above whatever appeared
+// over them since.
 void Win32App::BringToFront() {
+  HWND front = nullptr;
   for (auto it = state_->forms.rbegin(); it != state_->forms.rend(); ++it) {
     HWND h = (*it)->hwnd();
     if (IsWindowVisible(h) && IsWindowEnabled(h)) {
-      if (GetForegroundWindow() != h) SetForegroundWindow(h);
-      return;
+      front = h;
+      break;
     }
   }
+  auto to_top = [](HWND h) {
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  };
+  Form* front_form = nullptr;
+  for (Form* f : state_->forms) {
+    if (f->hwnd() == front) front_form = f;
+    if (f->hwnd() != front && f->Kind() == WindowKind::kScreensaver && IsWindowVisible(f->hwnd()))
+      to_top(f->hwnd());
+  }
+  if (front == nullptr) return;
+  if (front_form->Kind() == WindowKind::kScreensaver) to_top(front);
+  if (GetForegroundWindow() != front) SetForegroundWindow(front);
 }
 
 double Win32App::Now() {

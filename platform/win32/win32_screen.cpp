@@ -51,6 +51,12 @@ namespace {
 bool Blit(const Bounds& area, canvas::Bitmap& out) {
   const int w = out.Width(), h = out.Height();
   if (w <= 0 || h <= 0 || area.width <= 0 || area.height <= 0) return false;
+  // Outside the virtual screen BitBlt would deliver black instead of failing.
+  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  if (area.left < vx || area.top < vy ||
+      area.left + area.width > vx + GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
+      area.top + area.height > vy + GetSystemMetrics(SM_CYVIRTUALSCREEN))
+    return false;
   HWND desktop = GetDesktopWindow();
   HDC screen = GetDC(desktop);
   if (!screen) return false;

@@ -21,6 +21,17 @@
 //                                           40, 30 on the screen
 //   void ResizeHost(id, w, h), DestroyHost(id)   that program resizes / destroys it
 //   canvas::Colour HostPixel(id, x, y)      what the host window shows there (COLORREF)
+//   std::vector<Bounds> ExpectedMonitors()  the monitors the backend must list (primary
+//                               first), or empty where the fixture does not know them
+//   bool CanCopyScreen()        false where the platform has no screen to copy
+//   bool ScreenShowsWindows()   whether the screen copy shows the program's windows (false
+//                               where the screen is a picture the fixture paints)
+//   void PaintDesktop(const Bounds&, canvas::Colour)
+//                               the screen shows that colour there (virtual-screen
+//                               coordinates) until the test ends
+//   bool NativePointerHidden(Window&, Control&)
+//                               whether the native window and the control on it show no
+//                               pointer
 // Each input helper returns once the backend has handled the input.
 #pragma once
 
@@ -28,6 +39,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -52,6 +65,30 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 }  // namespace canvas
 
 namespace contract {
+
+// The monitors a test run is given in TUNKEL_TEST_MONITORS, as "WxH+X+Y" (X, Y may be
+// negative: "1280x800-1280+0") separated by commas, primary first; empty when it is not set.
+inline std::vector<platform::Bounds> MonitorsFromEnvironment() {
+  std::vector<platform::Bounds> out;
+  const char* text = std::getenv("TUNKEL_TEST_MONITORS");
+  if (text == nullptr) return out;
+  std::string s = text;
+  std::size_t at = 0;
+  while (at < s.size()) {
+    std::size_t end = s.find(',', at);
+    if (end == std::string::npos) end = s.size();
+    platform::Bounds b;
+    char sx = '+', sy = '+';
+    if (std::sscanf(s.substr(at, end - at).c_str(), "%dx%d%c%d%c%d", &b.width, &b.height, &sx,
+                    &b.left, &sy, &b.top) == 6) {
+      if (sx == '-') b.left = -b.left;
+      if (sy == '-') b.top = -b.top;
+      out.push_back(b);
+    }
+    at = end + 1;
+  }
+  return out;
+}
 
 using platform::Alignment;
 using platform::Bounds;
@@ -413,6 +450,118 @@ TYPED_TEST_P(BackendContract, ImagePresentsOnlyWhatChanged) {
             (std::vector<canvas::Rect>{{20, 30, 30, 45}, {100, 100, 110, 104}}));
 }
 
+// --- screen
+
+inline bool Overlap(const Bounds& a, const Bounds& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// The primary first, with the primary screen's size; no monitor empty or over another; the
+// others from left to right; exactly the fixture's monitors where it knows them.
+TYPED_TEST_P(BackendContract, MonitorsListThePrimaryFirst) {
+  const std::vector<Bounds> monitors = this->App().Monitors();
+  ASSERT_FALSE(monitors.empty());
+  EXPECT_EQ(monitors[0].width, this->App().ScreenWidth());
+  EXPECT_EQ(monitors[0].height, this->App().ScreenHeight());
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    EXPECT_GT(monitors[i].width, 0);
+    EXPECT_GT(monitors[i].height, 0);
+    for (std::size_t j = i + 1; j < monitors.size(); ++j) {
+      EXPECT_FALSE(Overlap(monitors[i], monitors[j])) << i << " " << j;
+      if (i > 0) {
+        EXPECT_LE(monitors[i].left, monitors[j].left) << i << " " << j;
+      }
+    }
+  }
+  const std::vector<Bounds> expected = this->backend_.ExpectedMonitors();
+  if (!expected.empty()) {
+    EXPECT_EQ(monitors, expected);
+  }
+}
+
+// Each monitor's copy is what that monitor shows, from its own top-left corner: a marker in
+// its corner and its own colour elsewhere. A copy of the wrong size or of an area off the
+// screen fails and leaves the picture alone.
+TYPED_TEST_P(BackendContract, CopyScreenCopiesTheRectangleItIsGiven) {
+  if (!this->backend_.CanCopyScreen()) GTEST_SKIP() << "no screen to copy on this platform";
+  const std::vector<Bounds> monitors = this->App().Monitors();
+  auto colour = [](std::size_t i) { return static_cast<canvas::Colour>(0x2040C0 + 0x301000 * i); };
+  auto marker = [](std::size_t i) { return static_cast<canvas::Colour>(0x10F030 + 0x000020 * i); };
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Bounds& m = monitors[i];
+    this->backend_.PaintDesktop(m, colour(i));
+    this->backend_.PaintDesktop({m.left, m.top, 6, 5}, marker(i));
+  }
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const Bounds& m = monitors[i];
+    SCOPED_TRACE(i);
+    canvas::Bitmap out(m.width, m.height, 0xFFFFFF);
+    ASSERT_TRUE(this->App().CopyScreen(m, out));
+    EXPECT_EQ(out.Pixel(0, 0), marker(i));
+    EXPECT_EQ(out.Pixel(5, 4), marker(i));
+    EXPECT_EQ(out.Pixel(6, 4), colour(i));
+    EXPECT_EQ(out.Pixel(5, 5), colour(i));
+    EXPECT_EQ(out.Pixel(m.width / 2, m.height / 2), colour(i));
+    EXPECT_EQ(out.Pixel(m.width - 1, m.height - 1), colour(i));
+    // A part of the monitor: from its own corner, offset by the part's place.
+    canvas::Bitmap part(10, 10, 0xFFFFFF);
+    ASSERT_TRUE(this->App().CopyScreen({m.left + 3, m.top + 2, 10, 10}, part));
+    EXPECT_EQ(part.Pixel(2, 2), marker(i));
+    EXPECT_EQ(part.Pixel(3, 2), colour(i));
+    EXPECT_EQ(part.Pixel(2, 3), colour(i));
+  }
+  const Bounds& p = monitors[0];
+  canvas::Bitmap wrong(p.width - 1, p.height, 0xFFFFFF);
+  EXPECT_FALSE(this->App().CopyScreen(p, wrong));
+  EXPECT_TRUE(wrong == canvas::Bitmap(p.width - 1, p.height, 0xFFFFFF));
+  canvas::Bitmap off(10, 10, 0xFFFFFF);
+  EXPECT_FALSE(this->App().CopyScreen({-100000, -100000, 10, 10}, off));
+  EXPECT_TRUE(off == canvas::Bitmap(10, 10, 0xFFFFFF));
+}
+
+// Bringing the program to the front brings every visible screensaver window (one per monitor)
+// above a window that appeared over it since.
+TYPED_TEST_P(BackendContract, BringToFrontRaisesEveryScreensaverWindow) {
+  if (!this->backend_.CanCopyScreen() || !this->backend_.ScreenShowsWindows())
+    GTEST_SKIP() << "the screen copy does not show the program's windows here";
+  const Bounds a{0, 0, 120, 90}, b{120, 0, 120, 90};
+  Window& first = this->NewWindow(WindowKind::kScreensaver);
+  Window& second = this->NewWindow(WindowKind::kScreensaver);
+  first.SetColour(0x3366CC);
+  first.SetBounds(a);
+  second.SetColour(0x33CC66);
+  second.SetBounds(b);
+  this->backend_.Show(first);
+  this->backend_.Show(second);
+  this->backend_.PaintDesktop({0, 0, 240, 90}, 0x808080);  // over both
+  this->App().BringToFront();
+  this->Pump(300);
+  canvas::Bitmap out(240, 90, 0xFFFFFF);
+  ASSERT_TRUE(this->App().CopyScreen({0, 0, 240, 90}, out));
+  EXPECT_EQ(out.Pixel(60, 45), 0x3366CCu);
+  EXPECT_EQ(out.Pixel(180, 45), 0x33CC66u);
+}
+
+// A window that hides the pointer shows none over itself and its controls, until it shows
+// the pointer again.
+TYPED_TEST_P(BackendContract, AWindowHidesThePointerOverItselfAndItsControls) {
+  Window& w = this->NewWindow(WindowKind::kScreensaver);
+  w.SetBounds({0, 0, 200, 150});
+  platform::Image* image = w.CreateImage("ImScreen");
+  image->SetBounds({0, 0, 200, 150});
+  this->backend_.Show(w);
+  EXPECT_FALSE(w.PointerHidden());
+  EXPECT_FALSE(this->backend_.NativePointerHidden(w, *image));
+  w.SetPointerHidden(true);
+  this->App().ProcessMessages();
+  EXPECT_TRUE(w.PointerHidden());
+  EXPECT_TRUE(this->backend_.NativePointerHidden(w, *image));
+  w.SetPointerHidden(false);
+  this->App().ProcessMessages();
+  EXPECT_FALSE(this->backend_.NativePointerHidden(w, *image));
+}
+
 // --- windows
 
 TYPED_TEST_P(BackendContract, ClosingTheMainWindowRunsOnCloseAndTerminates) {
@@ -566,7 +715,9 @@ REGISTER_TYPED_TEST_SUITE_P(
     ClicksReachOnClickWithTheirControl, MouseInputGoesToTheControlUnderThePointer,
     AutoSizeLabelTakesTheSizeOfItsText, AutoSizeLabelWithWordWrapKeepsItsWidth,
     NewControlsAreMadeAsTheToolkitMakesThem, ControlsFollowTheParentFontUntilGivenTheirOwn,
-    ImagePresentsOnlyWhatChanged, ClosingTheMainWindowRunsOnCloseAndTerminates,
+    ImagePresentsOnlyWhatChanged, MonitorsListThePrimaryFirst,
+    CopyScreenCopiesTheRectangleItIsGiven, BringToFrontRaisesEveryScreensaverWindow,
+    AWindowHidesThePointerOverItselfAndItsControls, ClosingTheMainWindowRunsOnCloseAndTerminates,
     DisplayPathKeepsTheFileItNames, AnEndRequestFromTheSystemEndsTheWaitAndTerminates,
     ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond,
     AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt, ASettingsWindowOwnedByAHostIsCentredOnIt);

@@ -15,6 +15,27 @@ class HeadlessBackend {
   // Virtual time: a wait ends exactly when it should.
   static constexpr int kEarlyMs = 0, kLateMs = 0;
 
+  // Three monitors, one of them above and left of the primary; a white desktop around them.
+  HeadlessBackend() {
+    app_.SetMonitors(ExpectedMonitors());
+    app_.SetScreenPicture(desktop_, kDesktop.left, kDesktop.top);
+  }
+  std::vector<platform::Bounds> ExpectedMonitors() const {
+    return {{0, 0, 640, 480}, {-320, -240, 320, 240}, {640, 100, 400, 300}};
+  }
+  bool CanCopyScreen() const { return true; }
+  // The screen is the picture PaintDesktop paints; windows do not show on it.
+  bool ScreenShowsWindows() const { return false; }
+  void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
+    canvas::BitmapCanvas canvas(desktop_);
+    canvas.SetBrushColour(c);
+    const int l = b.left - kDesktop.left, t = b.top - kDesktop.top;
+    canvas.FillRect({l, t, l + b.width, t + b.height});
+    app_.SetScreenPicture(desktop_, kDesktop.left, kDesktop.top);
+  }
+  // The flag is all there is of a pointer here.
+  bool NativePointerHidden(platform::Window& w, platform::Control&) { return w.PointerHidden(); }
+
   platform::Application& App() { return app_; }
   std::int64_t NowMs() { return app_.NowMs(); }
 
@@ -75,7 +96,9 @@ class HeadlessBackend {
   }
 
  private:
+  static constexpr platform::Bounds kDesktop{-320, -240, 1360, 720};
   HeadlessApp app_;
+  canvas::Bitmap desktop_{kDesktop.width, kDesktop.height, 0xFFFFFF};
   HeadlessImage* watched_ = nullptr;
   std::uint64_t last_host_ = 0x400000;
   std::size_t seen_before_ = 0;

@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFile>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -133,6 +135,37 @@ class QtBackend {
       kill(getpid(), SIGTERM);
     });
   }
+  std::vector<platform::Bounds> ExpectedMonitors() const {
+    std::vector<platform::Bounds> given = contract::MonitorsFromEnvironment();
+    // The offscreen screen of the Qt tests' main.
+    if (given.empty() && QGuiApplication::platformName() == "offscreen")
+      given = {{0, 0, 1024, 768}};
+    return given;
+  }
+  // Qt's offscreen platform has no screen contents of its own.
+  bool CanCopyScreen() const { return QGuiApplication::platformName() == "xcb"; }
+  bool ScreenShowsWindows() const { return true; }
+  // A plain window of that colour, above everything, painted before this returns.
+  void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint |
+                                                    Qt::WindowStaysOnTopHint |
+                                                    Qt::X11BypassWindowManagerHint);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    w->setGeometry(b.left, b.top, b.width, b.height);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->repaint();
+    QTest::qWait(50);
+    desktop_.push_back(std::move(w));
+  }
+  // A control without a cursor of its own shows its window's.
+  bool NativePointerHidden(platform::Window& w, platform::Control& c) {
+    return WidgetOf(w)->cursor().shape() == Qt::BlankCursor &&
+           WidgetOf(c)->cursor().shape() == Qt::BlankCursor;
+  }
   // The spy leaves the widget's filters when it goes.
   void WatchPresents(platform::Image& image) { WidgetOf(image)->installEventFilter(&spy_); }
   std::vector<canvas::Rect> Presented() const { return spy_.rects; }
@@ -172,6 +205,7 @@ class QtBackend {
   PaintSpy spy_;
   Display* other_ = nullptr;
   std::thread signaller_;
+  std::vector<std::unique_ptr<QWidget>> desktop_;
 };
 
 }  // namespace

@@ -40,6 +40,25 @@ DWORD WINAPI SendEndRequest(LPVOID param) {
   return 0;
 }
 
+// A plain window that shows one colour (kept in its user data).
+LRESULT CALLBACK PaintColour(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(h, &r);
+    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(h, GWLP_USERDATA)));
+    FillRect(reinterpret_cast<HDC>(wp), &r, b);
+    DeleteObject(b);
+    return 1;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+// Whether the window shows no pointer when the system asks it for one.
+bool NoPointerOver(HWND h) {
+  SendMessageW(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor() == nullptr;
+}
+
 class Win32Backend {
  public:
   // A real clock: the system's timers are coarse (about 16 ms), and the machine may be busy.
@@ -53,6 +72,7 @@ class Win32Backend {
       WaitForSingleObject(end_thread_, INFINITE);
       CloseHandle(end_thread_);
     }
+    for (HWND h : desktop_) DestroyWindow(h);
     if (watched_ != nullptr && IsWindow(watched_))
       SetWindowLongPtrW(watched_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(image_proc));
   }
@@ -151,6 +171,36 @@ class Win32Backend {
     ReleaseDC(Host(id), dc);
     return c;
   }
+  std::vector<platform::Bounds> ExpectedMonitors() const {
+    return contract::MonitorsFromEnvironment();
+  }
+  bool CanCopyScreen() const { return true; }
+  bool ScreenShowsWindows() const { return true; }
+  void PaintDesktop(const platform::Bounds& b, canvas::Colour c) {
+    static const bool registered = [] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof(wc);
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpfnWndProc = PaintColour;
+      wc.lpszClassName = L"TunkelTestDesktop";
+      return RegisterClassExW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                             L"TunkelTestDesktop", L"desktop", WS_POPUP, b.left, b.top, b.width,
+                             b.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(h, nullptr);
+    SetWindowLongPtrW(h, GWLP_USERDATA, static_cast<LONG_PTR>(c));
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    UpdateWindow(h);
+    desktop_.push_back(h);
+    Settle();
+  }
+  // The control's default handling asks its window, as the system's does when the pointer
+  // is over it.
+  bool NativePointerHidden(platform::Window& w, platform::Control& c) {
+    return NoPointerOver(H(w)) && NoPointerOver(H(c));
+  }
 
  private:
   // Lets the messages of a new window run out (Wine's own come in over a few passes).
@@ -170,6 +220,7 @@ class Win32Backend {
   HWND watched_ = nullptr;
   EndRequest end_request_{};
   HANDLE end_thread_ = nullptr;
+  std::vector<HWND> desktop_;
 };
 
 }  // namespace

@@ -61,17 +61,52 @@ start_wine() {
   mkdir -p "$WINEPREFIX"
   setsid wineserver -f -p </dev/null >/dev/null 2>&1 &
   wineserver_pid=$!
-  if [[ ! -f "$WINEPREFIX/.tunkel-e2e-ready" ]]; then
+  if [[ ! -f "$WINEPREFIX/.tunkel-e2e-ready-2" ]]; then
     wine wineboot </dev/null >/dev/null 2>&1 || true
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 ||
       fail "cannot configure the Wine prefix $WINEPREFIX"
-    : >"$WINEPREFIX/.tunkel-e2e-ready"
+    # The monitors from Xinerama, which Xvfb answers from its RandR monitors: through XRandR
+    # Wine sees only Xvfb's one output, however many monitors it is split into.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f </dev/null >/dev/null 2>&1 ||
+      fail "cannot configure the Wine prefix $WINEPREFIX"
+    : >"$WINEPREFIX/.tunkel-e2e-ready-2"
   else
     wine wineboot </dev/null >/dev/null 2>&1 || true
   fi
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   bash "$here/../../scripts/wine-fonts.sh"
+}
+
+# stop_wine: ends the wineserver of start_wine (Wine reads the monitors when it starts, so a
+# test that changes them starts Wine again).
+stop_wine() {
+  if [[ -n "$wineserver_pid" ]]; then
+    kill "$wineserver_pid" 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+    wineserver_pid=""
+  fi
+}
+
+# set_monitors PRIMARY [LEFT RIGHT]: splits the screen into two RandR monitors, by default
+# LEFT 600 x 768 at 0, 0 and RIGHT 424 x 500 at 600, 0 of a 1024 x 768 screen (xrandr's
+# W/mmxH/mm+X+Y); PRIMARY (LEFT or RIGHT) gets the screen's output. Call it before
+# start_wine: Wine reads the monitors when it starts.
+set_monitors() {
+  need_tools xrandr
+  local left_geometry=${2:-600/159x768/203+0+0} right_geometry=${3:-424/112x500/132+600+0}
+  xrandr --delmonitor LEFT >/dev/null 2>&1 || true
+  xrandr --delmonitor RIGHT >/dev/null 2>&1 || true
+  # Xinerama lists the monitors in the order they were made, and Wine takes the first as its
+  # primary (at 0, 0 of its virtual screen): the primary is made first.
+  if [[ $1 == LEFT ]]; then
+    xrandr --setmonitor LEFT "$left_geometry" screen >/dev/null
+    xrandr --setmonitor RIGHT "$right_geometry" none >/dev/null
+  else
+    xrandr --setmonitor RIGHT "$right_geometry" screen >/dev/null
+    xrandr --setmonitor LEFT "$left_geometry" none >/dev/null
+  fi
+  xrandr --output screen --primary
 }
 
 # start_xvfb W H: a server on a free display, kept alive between clients.
