@@ -20,5 +20,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     LocalFree(argv);
   }
   platform::win32::Win32App app;
-  return shell::RunEntry(app, args);
+  // The log is closed: the process ends with its windows still up, and the system takes them
+  // all down at once (Wine hides each one on its own and, without a window manager, waits up
+  // to 2 s for each).
+  return shell::RunEntry(app, args, [](int status) { ExitProcess(static_cast<UINT>(status)); });
 }

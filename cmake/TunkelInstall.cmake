@@ -39,3 +39,7 @@ install(FILES ${tunkel_doc_out}/changelog.gz ${tunkel_doc_src}/copyright
 install(FILES ${tunkel_doc_src}/tunkel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tunkel_doc_src}/tunkel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# XScreenSaver's description of Tunkel as a hack: XScreenSaver reads
+# /usr/share/xscreensaver/config/, where the package (prefix /usr) puts it.
+install(FILES ${PROJECT_SOURCE_DIR}/apps/tunkel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

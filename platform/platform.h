@@ -261,6 +261,11 @@ enum class WindowKind {
   kSettings,
   // No border, stays on top of all windows, left out of the task bar.
   kScreensaver,
+  // Drawn inside a window of another program (the host: XScreenSaver's window, a preview
+  // pane, the little monitor of the Windows screen saver settings), filling it: no border, no
+  // raising, no pointer changes. It has the host window's size and follows it (on_resize);
+  // when the host window is destroyed, on_close runs and the application terminates.
+  kHosted,
 };
 
 // A top-level window (a form) that owns its controls and timers. Key preview: on_key_down
@@ -320,6 +325,16 @@ class Window {
   WindowMouseMoveHandler on_mouse_move;
   // Closing from the title bar; the application then terminates (it is the main window).
   std::function<void()> on_close;
+  // A settings window owned by a window of another program (an X window id, a HWND; 0: none):
+  // shown centred on that window, and kept above it. Call before Show.
+  void SetHostOwner(std::uint64_t host) {
+    host_owner_ = host;
+    ApplyHostOwner(host);
+  }
+  std::uint64_t HostOwner() const { return host_owner_; }
+
+  // A hosted window's host window changed its size: ClientSize() gives the new size.
+  std::function<void(int width, int height)> on_resize;
 
  protected:
   // The native controls, made at the parent's top-left corner; the Create calls then give
@@ -332,9 +347,11 @@ class Window {
   virtual Shape* NewShape(const std::string& name, Panel* parent) = 0;
   virtual Image* NewImage(const std::string& name, Panel* parent) = 0;
   virtual void ApplyPointerHidden(bool hidden) = 0;
+  virtual void ApplyHostOwner(std::uint64_t host) = 0;
 
  private:
   bool pointer_hidden_ = false;
+  std::uint64_t host_owner_ = 0;
 };
 
 // The primary monitor stays first; the others follow from left to right (top to bottom where
@@ -389,6 +406,18 @@ class Application {
   virtual void InfoBox(const std::string& caption, const std::string& text) = 0;
   // The platform's standard error message for an error that reached the top.
   virtual void ErrorBox(const std::string& text) = 0;
+
+  // --- a window of another program (a host): an X window id on X11, a HWND on Windows,
+  // 0 for the root window of the desktop.
+  // A window of kind kHosted that fills the host window `host` (its client area), at its
+  // size; nullptr when there is no such window.
+  virtual std::unique_ptr<Window> CreateHostedWindow(std::uint64_t host,
+                                                     const std::string& name) = 0;
+  // The picture of the desktop that goes with the host window, at `out`'s size: on X11 the
+  // screenshot the screensaver daemon keeps on its window (_SCREENSAVER_SCREENSHOT), on
+  // Windows a copy of the desktop scaled to that size. False, and `out` unchanged, when there
+  // is none.
+  virtual bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) = 0;
 
   // --- files
   // Full path of the running program file (as the system reports it).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fades/fade.h"
@@ -57,14 +58,20 @@ struct Tss::Impl {
   Report report;
   // Run values of the current FormCreate.
   store::Settings settings;
+  // A run inside a given window (see Tss::Hosted); its window's size changed since the
+  // current fade began.
+  std::optional<Hosted> hosted;
+  bool resized = false;
+  int next_preview_fade = 0;  // where the preview's round of the enabled fades goes on
+  int fade_again = 0;         // the fade that a new size of the window started over
 
   Impl(Tss& s, platform::Application& a) : ss(s), app(a) {}
 
   Cover& primary() { return covers.front(); }
 
   // Input asked the run to end, or the application is terminating: every loop of the run
-  // ends on this.
-  bool Interrupted() const { return ss.ExitRequested || app.Terminated(); }
+  // ends on this; a fade in a given window also on a new size of the window.
+  bool Interrupted() const { return ss.ExitRequested || app.Terminated() || resized; }
 
   // Lets messages run again and again, sleeping in the message wait in between, until done()
   // holds or limit_ms have passed since the call (negative: no limit).
@@ -88,7 +95,9 @@ struct Tss::Impl {
   // mode and the fade colour (black, or a random tint), with their log lines.
   void ChooseFadeAndColour() {
     Report& r = report;
-    if (ss.PreviewFade != 0) {
+    if (hosted) {
+      r.fade = HostedFade();
+    } else if (ss.PreviewFade != 0) {
       r.fade = std::abs(ss.PreviewFade);
       r.turbo = ss.PreviewFade < 0;
     } else {
@@ -129,16 +138,20 @@ struct Tss::Impl {
       c.image->Canvas().SetBrushAndPenColour(report.fade_colour);
     }
 
-    // Right-justified and sized to its text, the label keeps this right edge and top
-    // whatever number it shows.
-    const int W = primary().W(), H = primary().H();
-    seconds->SetText("");
-    const platform::TextSize ts = primary().window->MeasureText(seconds->GetFont(), "99");
-    seconds->SetBounds({W - ts.width - 10, H - ts.height - 5, ts.width, ts.height});
+    PlaceCountDown();
 
     // The primary last: it is the active window, as with one monitor.
     for (auto it = covers.rbegin(); it != covers.rend(); ++it) it->window->Show();
     app.ProcessMessages();
+  }
+
+  // Right-justified and sized to its text, the label keeps this right edge and top whatever
+  // number it shows.
+  void PlaceCountDown() {
+    const int W = primary().W(), H = primary().H();
+    seconds->SetText("");
+    const platform::TextSize ts = primary().window->MeasureText(seconds->GetFont(), "99");
+    seconds->SetBounds({W - ts.width - 10, H - ts.height - 5, ts.width, ts.height});
   }
 
   // The count-down label: the whole seconds left of the normal-pace length, shown only while
@@ -218,10 +231,11 @@ struct Tss::Impl {
     ss.ExitRequested = false;
     int k = 0;
     const double start = app.Now();
-    while (!ss.ExitRequested && k < last && !app.Terminated()) {
+    while (!ss.ExitRequested && k < last && !app.Terminated() && !resized) {
       FillFinished(k);
       try {
-        app.BringToFront();
+        // A given window stays where its host put it.
+        if (!hosted) app.BringToFront();
       } catch (...) {
       }
       if (k < r.N) {
@@ -242,7 +256,8 @@ struct Tss::Impl {
                          std::to_string(r.N));
       }
       // The system's own blanking must not cover the fade (the wait after it leaves it alone).
-      app.ResetScreenSaverTimer();
+      // In a given window the host owns the blanking.
+      if (!hosted) app.ResetScreenSaverTimer();
       DrawStep(k);
       app.ProcessMessages();
       if (ss.on_step_drawn) ss.on_step_drawn(k);
@@ -250,7 +265,7 @@ struct Tss::Impl {
     }
     r.steps_drawn = std::min(k, r.N);
     r.finished = k == last;
-    FillFinished(k);
+    if (!resized) FillFinished(k);
     support::LogClose("Tunkel-Ende");
   }
 
@@ -310,7 +325,156 @@ struct Tss::Impl {
     WaitForInput();
     if (ss.PreviewFade == 0) EndRealRun();
   }
+
+  // --- the run inside a given window
+
+  // The fade of a hosted run: the one the flags ask for; in a preview the enabled fades in
+  // turn (all of them when none is enabled); otherwise a random one among the enabled.
+  int HostedFade() {
+    if (fade_again != 0) return std::exchange(fade_again, 0);
+    if (hosted->fade && *hosted->fade >= 1) return *hosted->fade;
+    if (!hosted->preview || hosted->fade) return ChooseFade(settings.enabled_fades);
+    std::vector<int> enabled;
+    for (int i = 1; i <= fades::kFadeCount; ++i) {
+      const auto at = static_cast<std::size_t>(i - 1);
+      if (at < settings.enabled_fades.size() && settings.enabled_fades[at] == '1')
+        enabled.push_back(i);
+    }
+    if (enabled.empty()) {
+      for (int i = 1; i <= fades::kFadeCount; ++i) enabled.push_back(i);
+    }
+    const int fade = enabled[static_cast<std::size_t>(next_preview_fade) % enabled.size()];
+    next_preview_fade = (next_preview_fade + 1) % static_cast<int>(enabled.size());
+    return fade;
+  }
+
+  // The picture at the window's size: the host's picture of the desktop, or (a window of our
+  // own) the primary monitor scaled to it; black without either.
+  void ShowHostPicture() {
+    Cover& c = primary();
+    const platform::TextSize size = c.window->ClientSize();
+    c.area = {0, 0, size.width, size.height};
+    c.image->SetBounds(c.area);
+    c.image->SetPictureSize(size.width, size.height);
+    canvas::Bitmap& picture = c.image->Picture();
+    picture.Fill(0);
+    try {
+      if (hosted->own_window) {
+        CopyPrimaryScaled(picture);
+      } else {
+        app.CopyHostPicture(hosted->host, picture);
+      }
+    } catch (...) {
+      // No picture: the fade runs over black.
+    }
+    c.image->Canvas().MarkAllDirty();
+    c.image->Canvas().SetBrushAndPenColour(report.fade_colour);
+    c.filled = false;
+    PlaceCountDown();
+  }
+
+  // The primary monitor, nearest pixel, into `out`.
+  void CopyPrimaryScaled(canvas::Bitmap& out) {
+    const std::vector<platform::Bounds> monitors = app.Monitors();
+    if (monitors.empty() || out.Empty()) return;
+    canvas::Bitmap screen(monitors.front().width, monitors.front().height);
+    if (!app.CopyScreen(monitors.front(), screen)) return;
+    for (int y = 0; y < out.Height(); ++y) {
+      const std::uint32_t* src = screen.Row(
+          static_cast<int>(static_cast<std::int64_t>(y) * screen.Height() / out.Height()));
+      std::uint32_t* dst = out.Row(y);
+      for (int x = 0; x < out.Width(); ++x)
+        dst[x] = src[static_cast<std::int64_t>(x) * screen.Width() / out.Width()];
+    }
+  }
+
+  // The held end of a run in a given window: what the screen shows stays until the program
+  // is ended; a new size of the window takes the same colour.
+  void HoldUntilEnded() {
+    for (;;) {
+      LetMessagesRunUntil([this] { return Interrupted(); }, -1);
+      if (!resized || app.Terminated()) return;
+      resized = false;
+      Cover& c = primary();
+      const canvas::Colour colour = c.image->Picture().Empty() ? 0 : c.image->Picture().Pixel(0, 0);
+      const platform::TextSize size = c.window->ClientSize();
+      c.area = {0, 0, size.width, size.height};
+      c.image->SetBounds(c.area);
+      c.image->SetPictureSize(size.width, size.height);
+      c.image->Picture().Fill(colour);
+      c.image->Canvas().MarkAllDirty();
+    }
+  }
+
+  // Fade after fade until the program is ended: a preview goes on with the next one after a
+  // second's look at the end; a run holds its end. A new size of the window starts the fade
+  // over at that size.
+  void HostedRun() {
+    settings = store::ReadSettings();
+    if (hosted->tint) settings.tint = *hosted->tint;
+    if (hosted->count_down) settings.count_down = *hosted->count_down;
+    bool shown = false;
+    while (!app.Terminated()) {
+      resized = false;
+      report = Report{};
+      ChooseFadeAndColour();
+      ShowHostPicture();
+      if (!shown) {
+        primary().window->Show();
+        shown = true;
+      }
+      app.ProcessMessages();
+      StepLoop();
+      if (resized) {
+        fade_again = report.fade;
+        continue;
+      }
+      seconds->SetVisible(false);
+      if (hosted->preview) {
+        LetMessagesRunUntil([this] { return Interrupted(); }, 1000);
+        continue;
+      }
+      Darkening();
+      if (resized) {
+        fade_again = report.fade;
+        continue;
+      }
+      HoldUntilEnded();
+      return;
+    }
+  }
 };
+
+Tss::Tss(platform::Application& app, const Hosted& hosted)
+    : PreviewFade(0), impl_(std::make_unique<Impl>(*this, app)) {
+  Impl& m = *impl_;
+  m.hosted = hosted;
+  std::unique_ptr<platform::Window> w =
+      hosted.own_window ? app.CreateWindow(platform::WindowKind::kSettings, "ss")
+                        : app.CreateHostedWindow(hosted.host, "ss");
+  if (!w) return;
+  if (hosted.own_window) {
+    w->SetCaption("Tunkel");
+    w->SetClientSize(640, 480);
+  }
+  Impl::Cover& c = m.covers.emplace_back();
+  c.window = std::move(w);
+  c.window->SetCaption("ss");
+  c.image = c.window->CreateImage("ImScreen");
+  // The host owns the input: none of it reaches the run. The host's window gone (or our own
+  // window closed) ends the program.
+  c.window->on_resize = [&m](int, int) { m.resized = true; };
+  c.window->on_close = [&app] { app.Terminate(); };
+  m.seconds = c.window->CreateLabel("LaSekunden");
+  m.seconds->SetAlignment(platform::Alignment::kRight);
+  m.seconds->SetAutoSize(true);
+  m.seconds->SetTransparent(true);
+  m.seconds->SetFont({"MS Sans Serif", 27, true, 0xFFFFFF});
+}
+
+bool Tss::HasWindow() const {
+  return !impl_->covers.empty();
+}
 
 Tss::Tss(platform::Application& app, int preview_fade, std::vector<platform::Bounds> monitors)
     : PreviewFade(preview_fade), impl_(std::make_unique<Impl>(*this, app)) {
@@ -370,11 +534,16 @@ void Tss::ImScreenMouseMove(platform::ShiftState, int x, int y, int cover) {
 
 void Tss::FormCreate() {
   Impl& m = *impl_;
+  if (m.covers.empty()) return;
   m.report = Report{};
   support::LogOpen("ss.Create");
-  m.ShowScreenCopy();
-  m.StepLoop();
-  m.EndStage();
+  if (m.hosted) {
+    m.HostedRun();
+  } else {
+    m.ShowScreenCopy();
+    m.StepLoop();
+    m.EndStage();
+  }
   support::LogClose("ss.Create");
 }
 

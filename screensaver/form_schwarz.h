@@ -4,8 +4,10 @@
 // runs on all of them at the one pace, each with its own size and step count.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "canvas/bitmap.h"
@@ -21,6 +23,26 @@ class Tss {
   // primary first (empty: one of the primary screen's size at 0, 0). The primary's window is
   // "ss" and alone has the count-down; the others are "ss2", "ss3", ...
   Tss(platform::Application& app, int preview_fade, std::vector<platform::Bounds> monitors);
+
+  // A run inside a window that another program gives (XScreenSaver's window or its settings'
+  // preview pane, the little monitor of the Windows screen saver settings), or in a plain
+  // window of its own: no window on top, no input ending it (the host ends the program), no
+  // monitor power commands; the window's size, followed when it changes; the host's picture
+  // of the desktop (black without one).
+  struct Hosted {
+    std::uint64_t host = 0;   // the host window (0: the root window)
+    bool own_window = false;  // a plain window of the program's own instead, 640 x 480
+    // A preview plays the enabled fades one after another, again and again; otherwise one
+    // fade runs, then the darkening of a tinted screen, then the black holds.
+    bool preview = false;
+    // Unset, the settings file's choice holds. fade 1 .. 23, or 0 for a random enabled one.
+    std::optional<int> fade;
+    std::optional<bool> tint;
+    std::optional<bool> count_down;
+  };
+  Tss(platform::Application& app, const Hosted& hosted);
+  // False when the host window does not exist: FormCreate then does nothing.
+  bool HasWindow() const;
   ~Tss();
   Tss(const Tss&) = delete;
   Tss& operator=(const Tss&) = delete;

@@ -17,7 +17,7 @@ InfoRequest InfoRequestOf(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& program) {
   const std::string& p = program;
   return "Usage: " + p +
-         " [/S | /P | -h | --help | --version]\n"
+         " [/S | /P | --root | --window-id ID | --window | -h | --help | --version]\n"
          "\n"
          "Tunkel is a fade screensaver: it copies the desktop and covers it step by step with\n"
          "one of 23 fades.\n"
@@ -26,6 +26,15 @@ std::string UsageText(const std::string& program) {
          "  /S           save the screen: the desktop copy full-screen, one of the enabled fades\n"
          "               over it; any key or mouse move ends it\n"
          "  /P           end at once (the small preview of a screensaver control panel)\n"
+         "  --root       as an XScreenSaver hack: draw into the window $XSCREENSAVER_WINDOW\n"
+         "               (the root window without it) over the desktop picture the daemon\n"
+         "               keeps there; one fade, then the end held until the program is ended\n"
+         "  --window-id ID\n"
+         "               draw into window ID (a preview pane): the enabled fades in turn\n"
+         "  --window     the same in a window of its own, to try it\n"
+         "  With those:  --fade N (1 to 23, or random), --tint / --no-tint,\n"
+         "               --count-down / --no-count-down override the settings; --fps, --mono,\n"
+         "               --install, --noinstall and --visual V are accepted and ignored\n"
          "  none, or anything else\n"
          "               the settings window: the fades to choose, the options, OK to save\n"
          "  -h, --help   this text\n"
@@ -48,6 +57,7 @@ std::string UsageText(const std::string& program) {
          "\n"
          "Environment:\n"
          "  DISPLAY          the X display (/S and the settings window need one)\n"
+         "  XSCREENSAVER_WINDOW  the window --root draws into (XScreenSaver sets it)\n"
          "  XDG_CONFIG_HOME  your config folder (default ~/.config; only an absolute path counts)\n"
          "  HOME             the home folder ~ (else the one in the password database)\n"
          "\n"

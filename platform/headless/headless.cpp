@@ -69,6 +69,16 @@ struct HeadlessApp::State {
   bool screen_set = false;
   bool copy_fails = false;
   std::string program_file, user_config_folder, sheet_path, home_folder;
+  // Windows of other programs that hosted windows draw into.
+  struct Host {
+    std::uint64_t id = 0;
+    int left = 0, top = 0;
+    canvas::Bitmap shows;  // what the host window shows, at its size
+    canvas::Bitmap picture;
+    bool has_picture = false;
+    HeadlessWindow* hosted = nullptr;  // the live hosted window inside it
+  };
+  std::vector<std::unique_ptr<Host>> hosts;
   std::filesystem::path own_folder;  // where the default files go; removed with the app
 
   void Record(std::string what, std::string detail = {}) {
@@ -77,6 +87,23 @@ struct HeadlessApp::State {
 
   void Schedule(std::int64_t at, std::function<void()> action) {
     events.push_back({at, next_seq++, std::move(action)});
+  }
+
+  Host* FindHost(std::uint64_t id) {
+    for (auto& h : hosts) {
+      if (h->id == id) return h.get();
+    }
+    if (id != 0) return nullptr;
+    // The root window: over every monitor, there from the start.
+    int right = 0, bottom = 0;
+    for (const Bounds& m : monitors) {
+      right = std::max(right, m.left + m.width);
+      bottom = std::max(bottom, m.top + m.height);
+    }
+    hosts.push_back(std::make_unique<Host>());
+    hosts.back()->shows = canvas::Bitmap(right, bottom);
+    hosts.back()->shows.Fill(0);
+    return hosts.back().get();
   }
 
   HeadlessWindow* Active() const {
@@ -145,11 +172,12 @@ Font ParentFont(const ControlPlace& place) {
 HeadlessLabel::HeadlessLabel(std::string name, HeadlessWindow* window, Panel* parent, int order)
     : ControlRecord(window, parent, order, std::move(name), *window) {}
 
-void HeadlessImage::Present() {
+canvas::DirtyRegion HeadlessImage::Present() {
   const canvas::DirtyRegion d = Canvas().TakeDirty();
-  if (d.IsEmpty()) return;
+  if (d.IsEmpty()) return d;
   presents_.push_back(d);
   rects_.insert(rects_.end(), d.Rects().begin(), d.Rects().end());
+  return d;
 }
 
 void HeadlessTimer::SetInterval(int ms) {
@@ -183,6 +211,9 @@ HeadlessWindow::HeadlessWindow(WindowKind kind, std::string name, HeadlessApp::S
 }
 
 HeadlessWindow::~HeadlessWindow() {
+  for (auto& h : state_->hosts) {
+    if (h->hosted == this) h->hosted = nullptr;
+  }
   for (const auto& t : timers_) std::erase(state_->timers, t.get());
   std::erase(state_->windows, this);
   std::erase(state_->shown, this);
@@ -196,10 +227,16 @@ void HeadlessWindow::SetFont(const Font& font) {
 
 void HeadlessWindow::Show() {
   visible_ = true;
+  // Input goes to the host's own program: a hosted window never becomes the active one.
+  if (kind_ == WindowKind::kHosted) return;
   if (kind_ == WindowKind::kSettings) {
     const Bounds p = state_->Primary();
     bounds_.left = p.left + (p.width - bounds_.width) / 2;
     bounds_.top = p.top + (p.height - bounds_.height) / 2;
+    if (const auto* owner = HostOwner() != 0 ? state_->FindHost(HostOwner()) : nullptr) {
+      bounds_.left = owner->left + (owner->shows.Width() - bounds_.width) / 2;
+      bounds_.top = owner->top + (owner->shows.Height() - bounds_.height) / 2;
+    }
   }
   std::erase(state_->shown, this);
   state_->shown.push_back(this);
@@ -262,7 +299,22 @@ bool HeadlessWindow::Showing(const Control& c) {
 
 void HeadlessWindow::Paint() {
   for (const auto& c : controls_) {
-    if (auto* img = dynamic_cast<HeadlessImage*>(c.get())) img->Present();
+    auto* img = dynamic_cast<HeadlessImage*>(c.get());
+    if (img == nullptr) continue;
+    const canvas::DirtyRegion region = img->Present();
+    if (host_shows_ == nullptr || region.IsEmpty() || !Showing(*img)) continue;
+    const Bounds at = img->GetBounds();
+    const canvas::Bitmap& p = img->Picture();
+    for (const canvas::Rect& d : region.Rects()) {
+      for (int y = std::max(d.top, 0); y < std::min(d.bottom, p.Height()); ++y) {
+        for (int x = std::max(d.left, 0); x < std::min(d.right, p.Width()); ++x) {
+          const int hx = at.left + x, hy = at.top + y;
+          if (x < at.width && y < at.height && hx >= 0 && hy >= 0 && hx < host_shows_->Width() &&
+              hy < host_shows_->Height())
+            host_shows_->SetPixel(hx, hy, p.Pixel(x, y));
+        }
+      }
+    }
   }
 }
 
@@ -591,6 +643,84 @@ void HeadlessApp::Sleep(int ms) {
 
 std::unique_ptr<Window> HeadlessApp::CreateWindow(WindowKind kind, const std::string& name) {
   return std::make_unique<HeadlessWindow>(kind, name, state_.get());
+}
+
+std::unique_ptr<Window> HeadlessApp::CreateHostedWindow(std::uint64_t host,
+                                                        const std::string& name) {
+  State::Host* h = state_->FindHost(host);
+  if (h == nullptr) return nullptr;
+  auto w = std::make_unique<HeadlessWindow>(WindowKind::kHosted, name, state_.get());
+  w->SetBounds({0, 0, h->shows.Width(), h->shows.Height()});
+  w->HostIn(&h->shows);
+  h->hosted = w.get();
+  return w;
+}
+
+bool HeadlessApp::CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) {
+  state_->Record("copy_host_picture", std::to_string(host));
+  State::Host* h = state_->FindHost(host);
+  if (h == nullptr || !h->has_picture) return false;
+  // Where the sizes differ, the top-left part that both have; black elsewhere.
+  out.Fill(0);
+  for (int y = 0; y < std::min(out.Height(), h->picture.Height()); ++y) {
+    for (int x = 0; x < std::min(out.Width(), h->picture.Width()); ++x)
+      out.SetPixel(x, y, h->picture.Pixel(x, y));
+  }
+  return true;
+}
+
+void HeadlessApp::AddHostWindow(std::uint64_t id, int width, int height, int left, int top) {
+  if (state_->FindHost(id) != nullptr) return;
+  auto h = std::make_unique<State::Host>();
+  h->id = id;
+  h->left = left;
+  h->top = top;
+  h->shows = canvas::Bitmap(width, height);
+  h->shows.Fill(0);
+  state_->hosts.push_back(std::move(h));
+}
+
+void HeadlessApp::SetHostPicture(std::uint64_t id, const canvas::Bitmap& picture) {
+  if (State::Host* h = state_->FindHost(id)) {
+    h->picture = picture;
+    h->has_picture = true;
+  }
+}
+
+void HeadlessApp::ResizeHostAt(std::int64_t ms, std::uint64_t id, int width, int height) {
+  State* s = state_.get();
+  s->Schedule(ms, [s, id, width, height] {
+    State::Host* h = s->FindHost(id);
+    if (h == nullptr) return;
+    h->shows = canvas::Bitmap(width, height);
+    h->shows.Fill(0);
+    if (HeadlessWindow* w = h->hosted) {
+      w->SetBounds({0, 0, width, height});
+      if (w->on_resize) w->on_resize(width, height);
+    }
+  });
+}
+
+void HeadlessApp::DestroyHostAt(std::int64_t ms, std::uint64_t id) {
+  State* s = state_.get();
+  HeadlessApp* self = this;
+  s->Schedule(ms, [s, self, id] {
+    auto it =
+        std::find_if(s->hosts.begin(), s->hosts.end(), [id](const auto& h) { return h->id == id; });
+    if (it == s->hosts.end()) return;
+    HeadlessWindow* w = (*it)->hosted;
+    s->hosts.erase(it);
+    if (w == nullptr) return;
+    w->HostIn(nullptr);
+    const bool is_main = w == s->main_window;
+    if (w->on_close) w->on_close();
+    if (is_main) self->Terminate();
+  });
+}
+
+canvas::Bitmap HeadlessApp::HostShows(std::uint64_t id) const {
+  State::Host* h = state_->FindHost(id);
+  return h != nullptr ? h->shows : canvas::Bitmap();
 }
 
 int HeadlessApp::ScreenWidth() {

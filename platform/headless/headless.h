@@ -86,6 +86,19 @@ class HeadlessApp : public Application {
   std::int64_t IdlePasses() const;
   std::int64_t Waits() const;
 
+  // --- host windows: windows of another program that CreateHostedWindow draws into. Host 0
+  // (the root window) is the screen; others exist once added.
+  // A settings window owned by a host is centred on the host's rectangle.
+  void AddHostWindow(std::uint64_t id, int width, int height, int left = 0, int top = 0);
+  // The desktop picture CopyHostPicture gives for that host (none until set).
+  void SetHostPicture(std::uint64_t id, const canvas::Bitmap& picture);
+  // The host changes its size / is destroyed, at a virtual time.
+  void ResizeHostAt(std::int64_t ms, std::uint64_t id, int width, int height);
+  void DestroyHostAt(std::int64_t ms, std::uint64_t id);
+  // What the host window shows: what its hosted window presented into it (black elsewhere).
+  // A 0 x 0 bitmap for a host that does not exist.
+  canvas::Bitmap HostShows(std::uint64_t id) const;
+
   // --- environment
   // The monitors, primary first (virtual-screen coordinates, any origin); replaces the one
   // monitor of the constructor. ScreenWidth and ScreenHeight are the first one's size.
@@ -121,6 +134,8 @@ class HeadlessApp : public Application {
   double Now() override;
   void Sleep(int ms) override;
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
+  std::unique_ptr<Window> CreateHostedWindow(std::uint64_t host, const std::string& name) override;
+  bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   std::vector<Bounds> Monitors() override;

@@ -156,8 +156,9 @@ class HeadlessImage : public ControlRecord<Image> {
     ControlRecord::Repaint();
     Present();
   }
-  // Takes the dirty region; counts presents that had something to show.
-  void Present();
+  // Takes the dirty region; counts presents that had something to show. Returns what it
+  // presented (empty when nothing).
+  canvas::DirtyRegion Present();
   int Presents() const { return static_cast<int>(presents_.size()); }
   // The region of the last present that had something to show.
   canvas::DirtyRegion LastPresented() const {
@@ -243,8 +244,11 @@ class HeadlessWindow : public platform::Window {
   Control* FocusedControl() const { return focused_; }
   // Visible itself and inside visible panels.
   static bool Showing(const Control& c);
-  // Presents the dirty rectangles of all images (a paint pass).
+  // Presents the dirty rectangles of all images (a paint pass); a hosted window puts them
+  // into its host's `shows`, at each image's place.
   void Paint();
+  // The host window a hosted window draws into (its picture of what the host shows).
+  void HostIn(canvas::Bitmap* shows) { host_shows_ = shows; }
 
  protected:
   Label* NewLabel(const std::string& name, Panel* parent) override;
@@ -256,6 +260,7 @@ class HeadlessWindow : public platform::Window {
   Image* NewImage(const std::string& name, Panel* parent) override;
   // The flag PointerHidden reports is all there is of a pointer here.
   void ApplyPointerHidden(bool) override {}
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   template <class T>
@@ -273,6 +278,7 @@ class HeadlessWindow : public platform::Window {
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<std::unique_ptr<HeadlessTimer>> timers_;
   Control* focused_ = nullptr;
+  canvas::Bitmap* host_shows_ = nullptr;
 };
 
 }  // namespace platform::headless

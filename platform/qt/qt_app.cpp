@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_hosted.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/qt_session.h"
 #include "platform/qt/qt_window.h"
@@ -169,6 +170,7 @@ struct QtApp::State final : WindowHost {
   bool IsMain(const QtWindow& w) const override { return main == &w; }
   void Terminate() override { app->Terminate(); }
   void WindowShown(QtWindow& w) override { last_shown = &w; }
+  void NoteActivity() override { ++activity; }
   void WindowGone(QtWindow& w) override {
     std::erase(windows, &w);
     if (main == &w) main = nullptr;
@@ -294,6 +296,23 @@ std::unique_ptr<Window> QtApp::CreateWindow(WindowKind kind, const std::string& 
     state_->main = w.get();
   }
   return w;
+}
+
+std::unique_ptr<Window> QtApp::CreateHostedWindow(std::uint64_t host, const std::string& name) {
+  std::unique_ptr<HostLink> link = HostLink::Open(host);
+  if (!link) return nullptr;
+  auto w = std::make_unique<QtWindow>(*state_, WindowKind::kHosted, name);
+  w->AttachHost(std::move(link));
+  state_->windows.push_back(w.get());
+  if (!state_->main_taken) {
+    state_->main_taken = true;
+    state_->main = w.get();
+  }
+  return w;
+}
+
+bool QtApp::CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) {
+  return CopyHostScreenshot(host, out);
 }
 
 int QtApp::ScreenWidth() {

@@ -2,6 +2,7 @@
 // Sizes are device pixels (PrepareEnvironment switches Qt's scaling off).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class QtApp : public Application {
   double Now() override;
   void Sleep(int ms) override;
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
+  std::unique_ptr<Window> CreateHostedWindow(std::uint64_t host, const std::string& name) override;
+  bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   std::vector<Bounds> Monitors() override;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_hosted.h"
 
 namespace platform::qt {
 
@@ -47,7 +48,10 @@ class TopLevel : public QWidget {
 QtWindow::QtWindow(WindowHost& host, WindowKind kind, const std::string& name)
     : host_(host), kind_(kind) {
   Qt::WindowFlags flags = Qt::Window;
-  if (kind == WindowKind::kScreensaver) {
+  if (kind == WindowKind::kHosted) {
+    // Drawn off screen and put into the host window: no X window of its own.
+    flags |= Qt::FramelessWindowHint;
+  } else if (kind == WindowKind::kScreensaver) {
     // Exactly over the screen without a window manager's help, above everything, and never
     // in a task bar (the window manager does not see it).
     flags |= Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
@@ -56,11 +60,13 @@ QtWindow::QtWindow(WindowHost& host, WindowKind kind, const std::string& name)
              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   }
   top_ = new TopLevel(this, flags);
+  if (kind == WindowKind::kHosted) top_->setAttribute(Qt::WA_DontShowOnScreen);
   top_->setObjectName(ToQ(name));
   SetFont(Font{});
 }
 
 QtWindow::~QtWindow() {
+  host_link_.reset();
   host_.WindowGone(*this);
   static_cast<TopLevel*>(top_)->Detach();
   default_button_ = nullptr;
@@ -136,14 +142,27 @@ void QtWindow::SetColour(canvas::Colour colour) {
 }
 
 void QtWindow::Show() {
+  if (kind_ == WindowKind::kHosted) {
+    // Not raised, not activated, no pointer: the host's program owns all that.
+    top_->show();
+    host_pending_ = top_->rect();
+    return;
+  }
+  QRect owner;
+  const bool owned =
+      kind_ == WindowKind::kSettings && HostOwner() != 0 && HostGeometry(HostOwner(), owner);
   if (kind_ == WindowKind::kSettings && !shown_before_) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
+    if (owned) {
+      top_->move(owner.x() + (owner.width() - top_->width()) / 2,
+                 owner.y() + (owner.height() - top_->height()) / 2);
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
       const QRect g = s->geometry();
       top_->move(g.x() + (g.width() - top_->width()) / 2,
                  g.y() + (g.height() - top_->height()) / 2);
     }
   }
   shown_before_ = true;
+  if (owned) SetTransientFor(*top_, HostOwner());
   top_->show();
   top_->raise();
   top_->activateWindow();
@@ -282,7 +301,69 @@ bool QtWindow::DeliverKey(int qt_key, Qt::KeyboardModifiers modifiers, bool keyp
 }
 
 void QtWindow::PresentImages() {
+  if (kind_ == WindowKind::kHosted) {
+    PresentIntoHost();
+    return;
+  }
   for (Image* i : images_) PresentDirty(*i);
+}
+
+void QtWindow::AttachHost(std::unique_ptr<HostLink> link) {
+  host_link_ = std::move(link);
+  HostLink& l = *host_link_;
+  top_->resize(l.Width(), l.Height());
+  l.on_resize = [this](int width, int height) {
+    top_->resize(width, height);
+    host_pending_ = top_->rect();
+    if (on_resize) on_resize(width, height);
+    host_.NoteActivity();
+  };
+  l.on_gone = [this] {
+    host_.NoteActivity();
+    OnClose();
+  };
+  l.on_expose = [this](QRect r) { host_pending_ |= r; };
+}
+
+void QtWindow::PresentIntoHost() {
+  if (!host_link_ || host_link_->Gone() || !top_->isVisible()) {
+    for (Image* i : images_) i->Canvas().TakeDirty();
+    return;
+  }
+  QRect r = host_pending_;
+  for (Image* i : images_) {
+    // The host gets one put per present: the region's bounding box.
+    const canvas::Rect d = i->Canvas().TakeDirty().Bounds();
+    QWidget* w = WidgetOf(*i);
+    if (d.IsEmpty() || !w->isVisibleTo(top_)) continue;
+    r |= QRect(d.left, d.top, d.right - d.left, d.bottom - d.top).translated(w->pos()) &
+         w->geometry();
+  }
+  // Labels change rarely (the count-down once a second): where one was and where it is now.
+  for (const auto& c : controls_) {
+    if (c->Kind() != ControlKind::kLabel) continue;
+    QWidget* w = WidgetOf(*c);
+    const LabelSeen now{w->isVisibleTo(top_), w->geometry(), ToQ(c->Text())};
+    auto it = std::find_if(labels_seen_.begin(), labels_seen_.end(),
+                           [&](const auto& p) { return p.first == c.get(); });
+    if (it == labels_seen_.end()) {
+      labels_seen_.push_back({c.get(), LabelSeen{}});
+      it = labels_seen_.end() - 1;
+    }
+    const LabelSeen& was = it->second;
+    if (was.visible == now.visible && was.where == now.where && was.text == now.text) continue;
+    if (was.visible) r |= was.where;
+    if (now.visible) r |= now.where;
+    it->second = now;
+  }
+  r &= top_->rect();
+  host_pending_ = QRect();
+  if (r.isEmpty()) return;
+  QImage pixels(r.size(), QImage::Format_RGB32);
+  pixels.fill(Qt::black);
+  top_->render(&pixels, QPoint(), QRegion(r),
+               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  host_link_->Put(pixels, r.topLeft());
 }
 
 QWidget* WidgetOf(Window& window) {

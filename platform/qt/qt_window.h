@@ -4,6 +4,8 @@
 
 #include <QtCore/qnamespace.h>
 #include <QFont>
+#include <QRect>
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ class QWidget;
 namespace platform::qt {
 
 class FontTable;
+class HostLink;
 class QtWindow;
 
 // What a window needs of the application it belongs to.
@@ -26,6 +29,8 @@ class WindowHost {
   virtual bool IsMain(const QtWindow& window) const = 0;
   virtual void Terminate() = 0;
   virtual void WindowShown(QtWindow& window) = 0;
+  // Something happened that a wait for messages must end for (a host window's change).
+  virtual void NoteActivity() = 0;
   // From the window's destructor.
   virtual void WindowGone(QtWindow& window) = 0;
 
@@ -74,6 +79,9 @@ class QtWindow : public Window, public ControlOwner {
   // From the top-level widget: closing from the title bar.
   void OnClose();
 
+  // A hosted window's link to its host window; the window takes its size and follows it.
+  void AttachHost(std::unique_ptr<HostLink> link);
+
  protected:
   Label* NewLabel(const std::string& name, Panel* parent) override;
   Button* NewButton(const std::string& name, Panel* parent) override;
@@ -83,6 +91,7 @@ class QtWindow : public Window, public ControlOwner {
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
   void ApplyPointerHidden(bool hidden) override;
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   template <class T>
@@ -92,6 +101,9 @@ class QtWindow : public Window, public ControlOwner {
   // The mouse move Windows sends when a window appears under the pointer; Qt sends only an
   // enter event, and the program tells a real move from it by the position.
   void PointerMoveAfterShow();
+  // A hosted window's present: what changed (images, labels, parts the host lost) drawn off
+  // screen and put into the host window.
+  void PresentIntoHost();
 
   WindowHost& host_;
   WindowKind kind_;
@@ -104,6 +116,15 @@ class QtWindow : public Window, public ControlOwner {
   std::vector<Image*> images_;  // the image controls among them
   std::vector<std::unique_ptr<Timer>> timers_;
   Button* default_button_ = nullptr;
+  // Hosted windows only.
+  std::unique_ptr<HostLink> host_link_;
+  QRect host_pending_;  // what must be put into the host window at the next present
+  struct LabelSeen {
+    bool visible = false;
+    QRect where;
+    QString text;
+  };
+  std::vector<std::pair<const Control*, LabelSeen>> labels_seen_;
 };
 
 // The Qt widget behind a window of this backend (for tests and diagnostics).

@@ -194,6 +194,17 @@ std::unique_ptr<Window> Win32App::CreateWindow(WindowKind kind, const std::strin
   return std::make_unique<Form>(state_.get(), kind, name);
 }
 
+std::unique_ptr<Window> Win32App::CreateHostedWindow(std::uint64_t host, const std::string& name) {
+  HWND h =
+      host != 0 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host)) : GetDesktopWindow();
+  if (!IsWindow(h)) return nullptr;
+  return std::make_unique<Form>(state_.get(), name, h);
+}
+
+bool Win32App::CopyHostPicture(std::uint64_t, canvas::Bitmap& out) {
+  return win32::CopyScreenScaled(out);
+}
+
 int Win32App::ScreenWidth() {
   return PrimaryWidth();
 }

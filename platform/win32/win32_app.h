@@ -3,6 +3,7 @@
 // MsgWaitForMultipleObjects; the form sees every key first (key preview).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class Win32App : public Application {
   double Now() override;
   void Sleep(int ms) override;
   std::unique_ptr<Window> CreateWindow(WindowKind kind, const std::string& name) override;
+  std::unique_ptr<Window> CreateHostedWindow(std::uint64_t host, const std::string& name) override;
+  bool CopyHostPicture(std::uint64_t host, canvas::Bitmap& out) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   std::vector<Bounds> Monitors() override;

@@ -88,6 +88,58 @@ bool BlitScreen(HDC screen, int x, int y, HDC into, int w, int h) {
   return ok;
 }
 
+// `area` of the virtual screen into `out`, scaled to its size where the sizes differ
+// (halftone: every screen pixel counts, so thin lines do not vanish).
+bool Blit(const Bounds& area, canvas::Bitmap& out) {
+  const int w = out.Width(), h = out.Height();
+  if (w <= 0 || h <= 0 || area.width <= 0 || area.height <= 0) return false;
+  // Outside the virtual screen BitBlt would deliver black instead of failing.
+  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  if (area.left < vx || area.top < vy ||
+      area.left + area.width > vx + GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
+      area.top + area.height > vy + GetSystemMetrics(SM_CYVIRTUALSCREEN))
+    return false;
+  HWND desktop = GetDesktopWindow();
+  HDC screen = GetDC(desktop);
+  if (!screen) return false;
+  bool ok = false;
+  if (w == area.width && h == area.height) {
+    if (HDC into = DibContext(out)) {
+      out.Data();  // the pixels change behind the canvas
+      ok = BlitScreen(screen, area.left, area.top, into, w, h);
+      ReleaseDC(desktop, screen);
+      return ok;
+    }
+    std::unique_ptr<DibPicture> temp = DibPicture::Make(w, h);
+    if (temp && BlitScreen(screen, area.left, area.top, temp->dc(), w, h)) {
+      const std::uint32_t* src = temp->Pixels();
+      std::copy(src, src + static_cast<std::size_t>(w) * h, out.Data());
+      ok = true;
+    }
+    ReleaseDC(desktop, screen);
+    return ok;
+  }
+  std::unique_ptr<DibPicture> temp = DibPicture::Make(w, h);
+  if (temp) {
+    HDC mem = temp->dc();
+    SetStretchBltMode(mem, HALFTONE);
+    SetBrushOrgEx(mem, 0, 0, nullptr);
+    if (StretchBlt(mem, 0, 0, w, h, screen, area.left, area.top, area.width, area.height,
+                   SRCCOPY) != FALSE) {
+      GdiFlush();
+      const std::uint32_t* src = temp->Pixels();
+      for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = out.Row(y);
+        // The top byte of a screen DIB is undefined; Bitmap pixels keep it zero.
+        for (int x = 0; x < w; ++x) row[x] = src[static_cast<std::size_t>(y) * w + x] & 0xFFFFFFu;
+      }
+      ok = true;
+    }
+  }
+  ReleaseDC(desktop, screen);
+  return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<canvas::PixelMemory> MakeDibPicture(int w, int h) {
@@ -101,32 +153,12 @@ HDC DibContext(const canvas::Bitmap& picture) {
 }
 
 bool CopyScreen(const Bounds& area, canvas::Bitmap& out) {
-  const int w = out.Width(), h = out.Height();
-  if (w <= 0 || h <= 0 || w != area.width || h != area.height) return false;
-  // Outside the virtual screen BitBlt would deliver black instead of failing.
-  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  if (area.left < vx || area.top < vy ||
-      area.left + w > vx + GetSystemMetrics(SM_CXVIRTUALSCREEN) ||
-      area.top + h > vy + GetSystemMetrics(SM_CYVIRTUALSCREEN))
-    return false;
-  HWND desktop = GetDesktopWindow();
-  HDC screen = GetDC(desktop);
-  if (!screen) return false;
-  bool ok = false;
-  if (HDC into = DibContext(out)) {
-    out.Data();  // the pixels change behind the canvas
-    ok = BlitScreen(screen, area.left, area.top, into, w, h);
-    ReleaseDC(desktop, screen);
-    return ok;
-  }
-  std::unique_ptr<DibPicture> temp = DibPicture::Make(w, h);
-  if (temp && BlitScreen(screen, area.left, area.top, temp->dc(), w, h)) {
-    const std::uint32_t* src = temp->Pixels();
-    std::copy(src, src + static_cast<std::size_t>(w) * h, out.Data());
-    ok = true;
-  }
-  ReleaseDC(desktop, screen);
-  return ok;
+  if (out.Width() != area.width || out.Height() != area.height) return false;
+  return Blit(area, out);
+}
+
+bool CopyScreenScaled(canvas::Bitmap& out) {
+  return Blit({0, 0, PrimaryWidth(), PrimaryHeight()}, out);
 }
 
 void MonitorLowPower(HWND owner) {

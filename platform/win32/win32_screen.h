@@ -28,6 +28,9 @@ std::unique_ptr<canvas::PixelMemory> MakeDibPicture(int w, int h);
 // not MakeDibPicture's). The canvas writes the memory directly, so no GDI drawing is pending
 // when GDI reads it.
 HDC DibContext(const canvas::Bitmap& picture);
+// The whole primary monitor scaled to out.Width() x out.Height() (a preview's picture of the
+// desktop); false when `out` is empty or the copy failed.
+bool CopyScreenScaled(canvas::Bitmap& out);
 // Asks the monitors to go into low power, through the application's window `owner`.
 void MonitorLowPower(HWND owner);
 

@@ -10,6 +10,10 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TunkelForm";
+// The timer of a hosted window that looks at its host's size; ids of the form's own timers
+// count up from 1.
+constexpr UINT_PTR kHostTimer = 0x7E570;
+constexpr UINT kHostCheckMs = 200;
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Form* f = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -31,8 +35,17 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                          static_cast<short>(HIWORD(lp)));
       return 0;
     case WM_TIMER:
-      f->OnTimer(wp);
+      if (wp == kHostTimer) {
+        f->CheckHost();
+      } else {
+        f->OnTimer(wp);
+      }
       return 0;
+    case WM_DESTROY:
+      // Not by our own hand (the destructor unhooks the form first): the host window went,
+      // taking its children along.
+      if (f->Kind() == WindowKind::kHosted) f->HostGone();
+      break;
     case WM_SETCURSOR:
       // The controls' default handling asks the form first, so this covers them too.
       if (f->PointerHidden() && LOWORD(lp) == HTCLIENT) {
@@ -122,7 +135,96 @@ Form::Form(AppState* app, WindowKind kind, const std::string& name) : app_(app),
   if (!app_->main) app_->main = this;
 }
 
+namespace {
+
+// Wine (8.0 measured) shows nothing that a process draws into a child window of another
+// process's window: its window surfaces are per process. There the hosted window is a
+// borderless popup of our own, owned by the host's top-level window, kept over the host
+// window's client area. Windows takes the child window.
+bool ChildOfOtherProcessStaysInvisible(HWND host) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(host, &pid);
+  if (pid == GetCurrentProcessId()) return false;
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Where the host window's client area lies on the screen.
+POINT ClientOrigin(HWND host) {
+  POINT p{0, 0};
+  ClientToScreen(host, &p);
+  return p;
+}
+
+}  // namespace
+
+Form::Form(AppState* app, const std::string& name, HWND host)
+    : app_(app), kind_(WindowKind::kHosted), host_(host) {
+  RECT r{};
+  GetClientRect(host, &r);
+  side_.instance = app->instance;
+  side_.fonts = &app->fonts;
+  side_.window = this;
+  over_host_ = ChildOfOtherProcessStaysInvisible(host);
+  if (over_host_) {
+    const POINT at = ClientOrigin(host);
+    side_.hwnd = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kFormClass,
+                                 Widen(name).c_str(), WS_POPUP | WS_CLIPCHILDREN | WS_DISABLED,
+                                 at.x, at.y, r.right - r.left, r.bottom - r.top,
+                                 GetAncestor(host, GA_ROOT), nullptr, app->instance, nullptr);
+  } else {
+    side_.hwnd = CreateWindowExW(
+        0, kFormClass, Widen(name).c_str(), WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+        r.right - r.left, r.bottom - r.top, host, nullptr, app->instance, nullptr);
+  }
+  SetWindowLongPtrW(side_.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetTimer(side_.hwnd, kHostTimer, kHostCheckMs, nullptr);
+  caption_ = name;
+  app_->forms.push_back(this);
+  if (!app_->main) app_->main = this;
+}
+
+void Form::CheckHost() {
+  if (host_gone_) return;
+  if (!IsWindow(host_)) {
+    HostGone();
+    return;
+  }
+  RECT r{};
+  GetClientRect(host_, &r);
+  const TextSize now = ClientSize();
+  const bool resized = now.width != r.right - r.left || now.height != r.bottom - r.top;
+  if (over_host_) {
+    // Over the host window wherever it goes, and only while it shows.
+    const POINT at = ClientOrigin(host_);
+    RECT mine{};
+    GetWindowRect(side_.hwnd, &mine);
+    if (resized || mine.left != at.x || mine.top != at.y)
+      SetWindowPos(side_.hwnd, nullptr, at.x, at.y, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool host_shows = IsWindowVisible(host_) != FALSE;
+    if (shown_ && host_shows != (IsWindowVisible(side_.hwnd) != FALSE))
+      ShowWindow(side_.hwnd, host_shows ? SW_SHOWNOACTIVATE : SW_HIDE);
+  } else if (resized) {
+    SetWindowPos(side_.hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (resized && on_resize) on_resize(r.right - r.left, r.bottom - r.top);
+}
+
+void Form::HostGone() {
+  if (host_gone_) return;
+  host_gone_ = true;
+  KillTimer(side_.hwnd, kHostTimer);
+  if (on_close) on_close();
+  if (app_->main == this) {
+    app_->terminated = true;
+    PostQuitMessage(0);
+  }
+}
+
 Form::~Form() {
+  if (kind_ == WindowKind::kHosted) KillTimer(side_.hwnd, kHostTimer);
   for (auto& t : timers_) {
     KillTimer(side_.hwnd, t->id());
     t->Detach();
@@ -150,11 +252,17 @@ void Form::SetCaption(const std::string& caption) {
 }
 
 void Form::SetBounds(const Bounds& b) {
+  // A hosted window's place and size are its host's.
+  if (kind_ == WindowKind::kHosted) return;
   SetWindowPos(side_.hwnd, nullptr, b.left, b.top, b.width, b.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Bounds Form::GetBounds() const {
+  if (kind_ == WindowKind::kHosted) {
+    const TextSize c = ClientSize();
+    return {0, 0, c.width, c.height};
+  }
   RECT r;
   GetWindowRect(side_.hwnd, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -193,7 +301,25 @@ void Form::SetColour(canvas::Colour colour) {
 
 void Form::Show() {
   HWND hwnd = side_.hwnd;
-  if (kind_ == WindowKind::kSettings) {
+  if (kind_ == WindowKind::kHosted) {
+    // Neither raised nor activated: the host's program owns the focus and the input.
+    shown_ = true;
+    ShowWindow(hwnd, over_host_ ? SW_SHOWNOACTIVATE : SW_SHOWNA);
+    UpdateWindow(hwnd);
+    return;
+  }
+  HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(HostOwner()));
+  if (kind_ == WindowKind::kSettings && owner != nullptr && IsWindow(owner)) {
+    // Owned by the window that asked for it (/c:HWND), and centred on it.
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    RECT o, r;
+    GetWindowRect(owner, &o);
+    GetWindowRect(hwnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd, nullptr, o.left + (o.right - o.left - w) / 2,
+                 o.top + (o.bottom - o.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (kind_ == WindowKind::kSettings) {
     // Centred on the screen, as the settings window asks.
     RECT r;
     GetWindowRect(hwnd, &r);

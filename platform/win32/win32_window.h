@@ -35,6 +35,9 @@ void RegisterWindowClasses(HINSTANCE instance);
 class Form : public Window {
  public:
   Form(AppState* app, WindowKind kind, const std::string& name);
+  // A hosted window: a child window filling the client area of `host`, a window of another
+  // program (or of another part of this one).
+  Form(AppState* app, const std::string& name, HWND host);
   ~Form() override;
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -71,6 +74,9 @@ class Form : public Window {
   void OnTimer(UINT_PTR id);
   // Presents what the canvases of the form's images touched since the last present.
   void PresentImages();
+  // A hosted window: follows its host's size; ends when the host window is gone.
+  void CheckHost();
+  void HostGone();
 
  protected:
   Label* NewLabel(const std::string& name, Panel* parent) override;
@@ -81,6 +87,7 @@ class Form : public Window {
   Shape* NewShape(const std::string& name, Panel* parent) override;
   Image* NewImage(const std::string& name, Panel* parent) override;
   void ApplyPointerHidden(bool hidden) override;
+  void ApplyHostOwner(std::uint64_t) override {}
 
  private:
   void MoveFocus(int direction);
@@ -90,6 +97,10 @@ class Form : public Window {
   FormSide side_;
   std::string caption_;
   std::vector<std::unique_ptr<TimerW>> timers_;
+  HWND host_ = nullptr;  // hosted windows only
+  bool host_gone_ = false;
+  bool over_host_ = false;  // a popup kept over the host window instead of a child of it
+  bool shown_ = false;
 };
 
 }  // namespace platform::win32

@@ -16,6 +16,11 @@
 //                               SIGTERM, Windows the session's end; headless scripted)
 //   void WatchPresents(Image&)  from now on, records what the image presents
 //   std::vector<canvas::Rect> Presented()   the rectangles presented since WatchPresents
+//   bool CanHost()              whether this run has windows of other programs to draw into
+//   std::uint64_t NewHost(int w, int h)     a window of another program, w x h, shown at
+//                                           40, 30 on the screen
+//   void ResizeHost(id, w, h), DestroyHost(id)   that program resizes / destroys it
+//   canvas::Colour HostPixel(id, x, y)      what the host window shows there (COLORREF)
 //   std::vector<Bounds> ExpectedMonitors()  the monitors the backend must list (primary
 //                               first), or empty where the fixture does not know them
 //   bool CanCopyScreen()        false where the platform has no screen to copy
@@ -102,6 +107,18 @@ class BackendContract : public ::testing::Test {
   }
   platform::Application& App() { return backend_.App(); }
   std::int64_t Elapsed(std::int64_t since) { return backend_.NowMs() - since; }
+  // Lets messages run until done() holds or `ms` passed; whether it held.
+  template <class Done>
+  bool PumpUntil(Done done, int ms) {
+    const std::int64_t end = backend_.NowMs() + ms;
+    for (;;) {
+      App().ProcessMessages();
+      if (done()) return true;
+      const std::int64_t left = end - backend_.NowMs();
+      if (left <= 0) return false;
+      App().WaitMessage(static_cast<int>(std::min<std::int64_t>(left, 50)));
+    }
+  }
   // Lets messages run for `ms`, waiting between the passes as the windows do.
   void Pump(int ms) {
     const std::int64_t end = backend_.NowMs() + ms;
@@ -638,6 +655,86 @@ TYPED_TEST_P(BackendContract, ScreenSaverResetsReachTheSystemAtMostEveryHalfSeco
   EXPECT_EQ(this->backend_.ScreenSaverResets() - before, 2);
 }
 
+// --- a window inside a window of another program
+
+// A hosted window fills its host window and has its size; what its image draws shows there,
+// and only there; it follows the host's size; when the host destroys its window, on_close
+// runs and the application terminates. A window that does not exist hosts nothing.
+TYPED_TEST_P(BackendContract, AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt) {
+  if (!this->backend_.CanHost()) GTEST_SKIP() << "no windows of other programs here";
+  const std::uint64_t host = this->backend_.NewHost(152, 112);
+  std::unique_ptr<Window> w = this->App().CreateHostedWindow(host, "ss");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Kind(), WindowKind::kHosted);
+  EXPECT_EQ(w->ClientSize().width, 152);
+  EXPECT_EQ(w->ClientSize().height, 112);
+  platform::Image* image = w->CreateImage("ImScreen");
+  image->SetBounds({0, 0, 152, 112});
+  image->SetPictureSize(152, 112);
+  canvas::BitmapCanvas& c = image->Canvas();
+  c.SetBrushColour(0x0000FF);
+  c.FillRect({0, 0, 152, 112});
+  c.SetBrushColour(0x00FF00);
+  c.FillRect({10, 20, 30, 40});
+  std::vector<std::string> seen;
+  w->on_resize = [&](int width, int height) {
+    seen.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+  };
+  w->on_close = [&] { seen.push_back("close"); };
+  w->Show();
+  struct Probe {
+    int x, y;
+    canvas::Colour colour;
+  };
+  const Probe probes[] = {{0, 0, 0x0000FF},
+                          {151, 111, 0x0000FF},
+                          {10, 20, 0x00FF00},
+                          {29, 39, 0x00FF00},
+                          {30, 40, 0x0000FF}};
+  auto shows_all = [&] {
+    for (const Probe& p : probes) {
+      if (this->backend_.HostPixel(host, p.x, p.y) != p.colour) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(this->PumpUntil(shows_all, 3000));
+  for (const Probe& p : probes)
+    EXPECT_EQ(this->backend_.HostPixel(host, p.x, p.y), p.colour) << p.x << "," << p.y;
+  // A later step: only what it drew changes.
+  c.SetBrushColour(0x000000);
+  c.FillRect({100, 50, 110, 60});
+  EXPECT_TRUE(this->PumpUntil([&] { return this->backend_.HostPixel(host, 105, 55) == 0; }, 3000));
+  EXPECT_EQ(this->backend_.HostPixel(host, 99, 55), 0x0000FFu);
+
+  this->backend_.ResizeHost(host, 200, 150);
+  EXPECT_TRUE(this->PumpUntil([&] { return !seen.empty(); }, 3000));
+  EXPECT_EQ(seen, std::vector<std::string>{"resize 200x150"});
+  EXPECT_EQ(w->ClientSize().width, 200);
+  EXPECT_EQ(w->ClientSize().height, 150);
+  EXPECT_FALSE(this->App().Terminated());
+
+  this->backend_.DestroyHost(host);
+  EXPECT_TRUE(this->PumpUntil([&] { return this->App().Terminated(); }, 3000));
+  EXPECT_EQ(seen, (std::vector<std::string>{"resize 200x150", "close"}));
+  w.reset();
+  EXPECT_EQ(this->App().CreateHostedWindow(host, "ss"), nullptr);
+}
+
+// A settings window owned by a window of another program (Windows' /c:HWND) is shown centred
+// on that window.
+TYPED_TEST_P(BackendContract, ASettingsWindowOwnedByAHostIsCentredOnIt) {
+  if (!this->backend_.CanHost()) GTEST_SKIP() << "no windows of other programs here";
+  const std::uint64_t host = this->backend_.NewHost(500, 400);
+  Window& w = this->NewWindow();
+  w.SetClientSize(200, 100);
+  w.SetHostOwner(host);
+  EXPECT_EQ(w.HostOwner(), host);
+  this->backend_.Show(w);
+  const Bounds b = w.GetBounds();
+  EXPECT_NEAR(b.left + b.width / 2, 40 + 250, 1);
+  EXPECT_NEAR(b.top + b.height / 2, 30 + 200, 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     BackendContract, WaitEndsAfterItsTimeoutWhenNothingArrives, WaitEndsEarlyWhenAMessageArrives,
     TerminateBeforeTheLoopMakesRunAndWaitReturnAtOnce, TerminateFromATimerEndsTheLoop,
@@ -650,6 +747,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     BringToFrontRaisesEveryScreensaverWindow, AWindowHidesThePointerOverItselfAndItsControls,
     ClosingTheMainWindowRunsOnCloseAndTerminates, DisplayPathKeepsTheFileItNames,
     AnEndRequestFromTheSystemEndsTheWaitAndTerminates,
-    ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond);
+    ScreenSaverResetsReachTheSystemAtMostEveryHalfSecond,
+    AHostedWindowDrawsIntoItsHostFollowsItAndEndsWithIt, ASettingsWindowOwnedByAHostIsCentredOnIt);
 
 }  // namespace contract

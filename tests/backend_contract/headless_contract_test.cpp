@@ -80,6 +80,16 @@ class HeadlessBackend {
     watched_ = static_cast<HeadlessImage*>(&image);
     seen_before_ = watched_->PresentedRects().size();
   }
+  bool CanHost() const { return true; }
+  std::uint64_t NewHost(int w, int h) {
+    app_.AddHostWindow(++last_host_, w, h, 40, 30);
+    return last_host_;
+  }
+  void ResizeHost(std::uint64_t id, int w, int h) { app_.ResizeHostAt(app_.NowMs(), id, w, h); }
+  void DestroyHost(std::uint64_t id) { app_.DestroyHostAt(app_.NowMs(), id); }
+  canvas::Colour HostPixel(std::uint64_t id, int x, int y) const {
+    return app_.HostShows(id).Pixel(x, y);
+  }
   std::vector<canvas::Rect> Presented() const {
     const std::vector<canvas::Rect>& all = watched_->PresentedRects();
     return {all.begin() + static_cast<std::ptrdiff_t>(seen_before_), all.end()};
@@ -90,6 +100,7 @@ class HeadlessBackend {
   HeadlessApp app_;
   canvas::Bitmap desktop_{kDesktop.width, kDesktop.height, 0xFFFFFF};
   HeadlessImage* watched_ = nullptr;
+  std::uint64_t last_host_ = 0x400000;
   std::size_t seen_before_ = 0;
 };
 

@@ -22,6 +22,11 @@
 #include "platform/qt/qt_backend.h"
 #include "tests/backend_contract/backend_contract.h"
 
+// After the Qt headers: Xlib's macros would break them.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using platform::qt::WidgetOf;
@@ -59,6 +64,7 @@ class QtBackend {
 
   ~QtBackend() {
     if (signaller_.joinable()) signaller_.join();
+    if (other_ != nullptr) XCloseDisplay(other_);
   }
 
   platform::Application& App() { return *app_; }
@@ -151,9 +157,40 @@ class QtBackend {
   }
   std::vector<canvas::Rect> Presented() const { return presented_; }
 
+  // Host windows belong to a connection of their own, as another program's would.
+  bool CanHost() const { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+  std::uint64_t NewHost(int w, int h) {
+    if (other_ == nullptr) other_ = XOpenDisplay(nullptr);
+    EXPECT_NE(other_, nullptr);
+    const int s = DefaultScreen(other_);
+    const ::Window win = XCreateSimpleWindow(other_, RootWindow(other_, s), 40, 30,
+                                             static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                             BlackPixel(other_, s), WhitePixel(other_, s));
+    XMapWindow(other_, win);
+    XSync(other_, False);
+    return win;
+  }
+  void ResizeHost(std::uint64_t id, int w, int h) {
+    XResizeWindow(other_, id, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(other_, False);
+  }
+  void DestroyHost(std::uint64_t id) {
+    XDestroyWindow(other_, id);
+    XSync(other_, False);
+  }
+  canvas::Colour HostPixel(std::uint64_t id, int x, int y) {
+    XImage* img = XGetImage(other_, id, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (img == nullptr) return 0xFFFFFFFFu;
+    const unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    // 0x00RRGGBB as COLORREF 0x00BBGGRR.
+    return static_cast<canvas::Colour>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+  }
+
  private:
   std::unique_ptr<platform::qt::QtApp> app_ = std::make_unique<platform::qt::QtApp>();
   std::vector<canvas::Rect> presented_;
+  Display* other_ = nullptr;
   std::thread signaller_;
   std::vector<std::unique_ptr<QWidget>> desktop_;
 };
@@ -163,5 +200,55 @@ class QtBackend {
 namespace contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BackendContract, QtBackend);
 }  // namespace contract
+
+namespace {
+
+// The desktop picture of a hosted run on X11 is the pixmap that XScreenSaver keeps in the
+// _SCREENSAVER_SCREENSHOT property of its window; without one there is none, and the picture
+// is left alone.
+TEST(QtHostPicture, IsTheScreenshotThatTheDaemonKeepsOnItsWindow) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11";
+  platform::qt::QtApp app;
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const int s = DefaultScreen(d);
+  const ::Window host = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 64, 48, 0, 0, 0);
+  canvas::Bitmap out(64, 48, 0x123456);
+  EXPECT_FALSE(app.CopyHostPicture(host, out));
+  EXPECT_EQ(out.Pixel(5, 5), 0x123456u);
+
+  // A 40 x 30 shot: red with a blue square at 10,10 (the rest of the picture black).
+  const Pixmap shot = XCreatePixmap(d, host, 40, 30, static_cast<unsigned>(DefaultDepth(d, s)));
+  GC gc = XCreateGC(d, shot, 0, nullptr);
+  XSetForeground(d, gc, 0xFF0000);
+  XFillRectangle(d, shot, gc, 0, 0, 40, 30);
+  XSetForeground(d, gc, 0x0000FF);
+  XFillRectangle(d, shot, gc, 10, 10, 5, 5);
+  const Atom atom = XInternAtom(d, "_SCREENSAVER_SCREENSHOT", False);
+  XChangeProperty(d, host, atom, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&shot), 1);
+  XSync(d, False);
+  ASSERT_TRUE(app.CopyHostPicture(host, out));
+  EXPECT_EQ(out.Pixel(0, 0), 0x0000FFu);    // red as COLORREF
+  EXPECT_EQ(out.Pixel(12, 12), 0xFF0000u);  // blue
+  EXPECT_EQ(out.Pixel(39, 29), 0x0000FFu);
+  EXPECT_EQ(out.Pixel(40, 29), 0u);
+  EXPECT_EQ(out.Pixel(63, 47), 0u);
+
+  // A property that names no pixmap gives none.
+  const unsigned long bogus = shot + 1000;
+  XChangeProperty(d, host, atom, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&bogus), 1);
+  XSync(d, False);
+  canvas::Bitmap kept(64, 48, 0x654321);
+  EXPECT_FALSE(app.CopyHostPicture(host, kept));
+  EXPECT_EQ(kept.Pixel(0, 0), 0x654321u);
+  XFreeGC(d, gc);
+  XFreePixmap(d, shot);
+  XDestroyWindow(d, host);
+  XCloseDisplay(d);
+}
+
+}  // namespace
 
 #include "tests/qt/qt_test_main.h"

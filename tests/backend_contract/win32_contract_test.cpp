@@ -143,6 +143,34 @@ class Win32Backend {
   }
   std::vector<canvas::Rect> Presented() const { return painted; }
 
+  // A plain window of a class of its own stands for the other program's.
+  bool CanHost() const { return true; }
+  std::uint64_t NewHost(int w, int h) {
+    static const bool registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = DefWindowProcW;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+      wc.lpszClassName = L"TunkelTestHost";
+      return RegisterClassW(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND host = CreateWindowExW(0, L"TunkelTestHost", L"host", WS_POPUP | WS_VISIBLE, 40, 30, w, h,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    EXPECT_NE(host, nullptr);
+    Settle();
+    return reinterpret_cast<std::uintptr_t>(host);
+  }
+  void ResizeHost(std::uint64_t id, int w, int h) {
+    SetWindowPos(Host(id), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void DestroyHost(std::uint64_t id) { DestroyWindow(Host(id)); }
+  canvas::Colour HostPixel(std::uint64_t id, int x, int y) {
+    HDC dc = GetDC(Host(id));
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(Host(id), dc);
+    return c;
+  }
   std::vector<platform::Bounds> ExpectedMonitors() const {
     return contract::MonitorsFromEnvironment();
   }
@@ -184,6 +212,10 @@ class Win32Backend {
     }
   }
 
+  static HWND Host(std::uint64_t id) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
+  }
+
   platform::win32::Win32App app_;
   HWND watched_ = nullptr;
   EndRequest end_request_{};
@@ -196,3 +228,40 @@ class Win32Backend {
 namespace contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BackendContract, Win32Backend);
 }  // namespace contract
+
+namespace {
+
+// A preview's picture on Windows is the whole desktop scaled to the preview's size: the left
+// half of the screen in one colour and the right half in another come out as those halves.
+TEST(Win32HostPicture, IsTheDesktopScaledToThePicturesSize) {
+  platform::win32::Win32App app;
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const COLORREF colours[2] = {RGB(200, 30, 40), RGB(10, 160, 90)};
+  const wchar_t* classes[2] = {L"TunkelTestLeft", L"TunkelTestRight"};
+  HWND halves[2];
+  for (int i = 0; i < 2; ++i) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(colours[i]);
+    wc.lpszClassName = classes[i];
+    RegisterClassW(&wc);
+    halves[i] = CreateWindowExW(WS_EX_TOPMOST, classes[i], L"", WS_POPUP | WS_VISIBLE, i * sw / 2,
+                                0, sw / 2, sh, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(halves[i], nullptr);
+  }
+  // Wine shows a new window over a few message passes.
+  for (int n = 0; n < 20; ++n) {
+    app.ProcessMessages();
+    Sleep(20);
+  }
+  canvas::Bitmap out(152, 112, 0xFFFFFF);
+  ASSERT_TRUE(app.CopyHostPicture(0, out));
+  EXPECT_EQ(out.Pixel(10, 10), colours[0]);
+  EXPECT_EQ(out.Pixel(70, 100), colours[0]);
+  EXPECT_EQ(out.Pixel(82, 10), colours[1]);
+  EXPECT_EQ(out.Pixel(151, 111), colours[1]);
+  for (HWND h : halves) DestroyWindow(h);
+}
+
+}  // namespace

@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # What both put under their prefix, beside bin/tunkel.
 files=(share/man/man1/tunkel.1.gz share/applications/tunkel.desktop
   share/icons/hicolor/scalable/apps/tunkel.svg share/doc/tunkel/copyright
-  share/doc/tunkel/changelog.gz)
+  share/doc/tunkel/changelog.gz share/xscreensaver/config/tunkel.xml)
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 [[ -x "$tmp/prefix/bin/tunkel" ]] || fail "cmake --install did not put bin/tunkel"
@@ -27,7 +27,8 @@ done
 # The page renders without a complaint from groff and names its modes.
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tmp/prefix/share/man/man1/tunkel.1.gz" 2>"$tmp/man.err")
 [[ ! -s "$tmp/man.err" ]] || fail "man warns: $(cat "$tmp/man.err")"
-for word in '/S' '/P' 'tunkel.CFG' 'tunkel_Ablauf.txt' 'XDG_CONFIG_HOME' 'SIGTERM' 'xss-lock'; do
+for word in '/S' '/P' 'tunkel.CFG' 'tunkel_Ablauf.txt' 'XDG_CONFIG_HOME' 'SIGTERM' 'xss-lock' \
+  '--root' '--window-id' 'XSCREENSAVER_WINDOW'; do
   grep -qF -- "$word" <<<"$page" || fail "the manual page lacks $word"
 done
 if command -v desktop-file-validate >/dev/null; then

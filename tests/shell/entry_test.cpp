@@ -115,6 +115,27 @@ TEST_F(Entry, TheWholeLogOfAScreensaverRun) {
   EXPECT_EQ(lines.back().substr(0, 17), "20261217_093112__");
 }
 
+// The process may end where the log is closed: its last line is written then, and the
+// windows are still there for the system to take down.
+TEST_F(Entry, EndProcessRunsOnceTheLogIsClosedWhileTheWindowsAreUp) {
+  for (const char* mode : {"/S", "settings"}) {
+    HeadlessApp a;
+    a.SetProgramFile(dir / "tunkel.scr");
+    tunkel_test::WriteBytes(log, "");
+    a.KeyAt(1000, 'A');
+    a.CloseAt(1100);
+    std::vector<std::string> seen;
+    const int status = shell::RunEntry(a, {mode}, [&](int code) {
+      const auto lines = Lines(tunkel_test::ReadBytes(log));
+      seen.push_back(std::to_string(code) + " " +
+                     (lines.empty() ? "" : lines.back().substr(17, 13)) + " " +
+                     (a.FindWindow(mode == std::string("/S") ? "ss" : "ee") ? "up" : "gone"));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen, std::vector<std::string>{"0 Programm-Ende up"}) << mode;
+  }
+}
+
 TEST_F(Entry, WithoutTheLogFileNothingIsWritten) {
   app.KeyAt(60000, 'A');
   shell::RunEntry(app, {"/s"});
