@@ -2,6 +2,7 @@
 // connection: the window's events come in with Qt's and are picked out by a native event
 // filter.
 #include "platform/qt/qt_hosted.h"
+#include "platform/qt/qt_screen.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
@@ -19,12 +20,6 @@
 
 namespace platform::qt {
 namespace {
-
-Display* X11Display() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->display() : nullptr;
-}
 
 bool g_x_error = false;
 int NoteXError(Display*, XErrorEvent*) {
@@ -84,7 +79,7 @@ bool UsableFormat(const XImage* img) {
 std::unique_ptr<HostLink> HostLink::Open(std::uint64_t host) {
   Display* d = X11Display();
   if (d == nullptr) return nullptr;
-  const Window w = host != 0 ? static_cast<Window>(host) : DefaultRootWindow(d);
+  const ::Window w = host != 0 ? static_cast<::Window>(host) : DefaultRootWindow(d);
   XWindowAttributes a{};
   if (!WithoutXErrors(d, [&] { return XGetWindowAttributes(d, w, &a) != 0; })) return nullptr;
   if ((a.depth != 24 && a.depth != 32) || a.visual == nullptr || a.visual->red_mask != 0xFF0000 ||
@@ -165,11 +160,11 @@ bool HostGeometry(std::uint64_t host, QRect& where) {
   Display* d = X11Display();
   if (d == nullptr || host == 0) return false;
   XWindowAttributes a{};
-  Window child = 0;
+  ::Window child = 0;
   int x = 0, y = 0;
   if (!WithoutXErrors(d, [&] {
-        return XGetWindowAttributes(d, static_cast<Window>(host), &a) != 0 &&
-               XTranslateCoordinates(d, static_cast<Window>(host), DefaultRootWindow(d), 0, 0, &x,
+        return XGetWindowAttributes(d, static_cast<::Window>(host), &a) != 0 &&
+               XTranslateCoordinates(d, static_cast<::Window>(host), DefaultRootWindow(d), 0, 0, &x,
                                      &y, &child) != 0;
       }))
     return false;
@@ -181,7 +176,7 @@ void SetTransientFor(QWidget& top, std::uint64_t host) {
   Display* d = X11Display();
   if (d == nullptr) return;
   WithoutXErrors(d, [&] {
-    XSetTransientForHint(d, static_cast<Window>(top.winId()), static_cast<Window>(host));
+    XSetTransientForHint(d, static_cast<::Window>(top.winId()), static_cast<::Window>(host));
     return true;
   });
 }
@@ -189,7 +184,7 @@ void SetTransientFor(QWidget& top, std::uint64_t host) {
 bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out) {
   Display* d = X11Display();
   if (d == nullptr || out.Empty()) return false;
-  const Window w = host != 0 ? static_cast<Window>(host) : DefaultRootWindow(d);
+  const ::Window w = host != 0 ? static_cast<::Window>(host) : DefaultRootWindow(d);
   const Atom atom = XInternAtom(d, "_SCREENSAVER_SCREENSHOT", True);
   if (atom == 0) return false;  // no daemon ever kept one on this display
   Pixmap pixmap = 0;
@@ -207,7 +202,7 @@ bool CopyHostScreenshot(std::uint64_t host, canvas::Bitmap& out) {
     return found;
   });
   if (!ok || pixmap == 0) return false;
-  Window root = 0;
+  ::Window root = 0;
   int x = 0, y = 0;
   unsigned pw = 0, ph = 0, border = 0, depth = 0;
   if (!WithoutXErrors(d, [&] {

@@ -62,14 +62,13 @@ std::string CheckX11Display(const std::string& display, int timeout_ms) {
   return attempt->opened ? "" : "cannot open X display " + name;
 }
 
-namespace {
-
-// The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
-Display* X11Display() {
+_XDisplay* X11Display() {
   auto* x11 =
       qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->display() : nullptr;
 }
+
+namespace {
 
 bool g_x_error = false;
 int NoteXError(Display*, XErrorEvent*) {

@@ -12,7 +12,12 @@
 
 class QWidget;
 
+struct _XDisplay;  // Xlib's Display, kept out of headers that Qt's include
+
 namespace platform::qt {
+
+// The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
+_XDisplay* X11Display();
 
 // Before the QApplication exists: whether the X display that Qt is about to connect to
 // answers within timeout_ms. Qt aborts the process on a display it cannot open and waits

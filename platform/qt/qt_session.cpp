@@ -1,5 +1,6 @@
 // The program's place in the user's X session.
 #include "platform/qt/qt_session.h"
+#include "platform/qt/qt_screen.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,13 +83,6 @@ EndOnSignals::~EndOnSignals() {
 }
 
 namespace {
-
-// The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
-Display* X11Display() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->display() : nullptr;
-}
 
 // A refused request must not end the program (Xlib's default handler exits).
 int IgnoreXError(Display*, XErrorEvent*) {
