@@ -44,7 +44,10 @@ cmake --build build-release -j "$jobs"
 status=0
 if [[ $win_tests == ON ]]; then
   echo "== Windows unit tests under Wine"
-  ctest --test-dir build-win --output-on-failure -j "$jobs" -L unit || status=1
+  # Under load a test program now and then dies under Wine before it prints a line (seen on
+  # tests that pass on every other run): such a test runs once more; failing twice fails.
+  ctest --test-dir build-win --output-on-failure -j "$jobs" -L unit --repeat until-pass:2 ||
+    status=1
 fi
 echo "== Sanitizer build (Clang, ASan + UBSan)"
 # End-to-end runs drive the real toolkit, whose own allocations LeakSanitizer reports.
