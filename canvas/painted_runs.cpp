@@ -50,7 +50,8 @@ void PaintedRuns::Cut(Row& r, int x0, int x1) {
   Replace(r, i, j, with, count, -1);
 }
 
-void PaintedRuns::FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
+PaintedRuns::Written PaintedRuns::FillSlow(std::uint32_t* row, int y, int x0, int x1,
+                                           std::uint32_t c) {
   Row& r = rows_[static_cast<std::size_t>(y)];
   if (r.colour != c) {
     // Another colour: what the span covers is no longer the row's colour. A row that then
@@ -62,24 +63,31 @@ void PaintedRuns::FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint3
       r.runs[0] = {U16(x0), U16(x1)};
       r.n = 1;
     }
-    return;
+    return {x0, x1};
   }
   // Runs [i, j) overlap or touch the span: they join it and their pixels are not written
   // again.
   const int i = FirstEndingAtOrAfter(r, x0);
   Run joined{U16(x0), U16(x1)};
+  Written written{x1, x0};
+  const auto write = [&](int from, int to) {
+    FillPixels(row + from, static_cast<std::size_t>(to - from), c);
+    written.x0 = std::min(written.x0, from);
+    written.x1 = std::max(written.x1, to);
+  };
   int cur = x0;  // pixels of the span before cur are written or known
   int j = i;
   for (; j < r.n && r.runs[j].x0 <= x1; ++j) {
     const Run q = r.runs[j];
-    if (q.x0 > cur) FillPixels(row + cur, static_cast<std::size_t>(q.x0 - cur), c);
+    if (q.x0 > cur) write(cur, q.x0);
     cur = std::max<int>(cur, q.x1);
     joined.x0 = std::min(joined.x0, q.x0);
     joined.x1 = std::max(joined.x1, q.x1);
   }
-  if (cur < x1) FillPixels(row + cur, static_cast<std::size_t>(x1 - cur), c);
+  if (cur < x1) write(cur, x1);
   // On a full row the new run is left out; the others still hold.
   Replace(r, i, j, &joined, 1, 0);
+  return written.Any() ? written : Written{};
 }
 
 void PaintedRuns::Forget(int y, int x0, int x1) {

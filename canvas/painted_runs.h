@@ -28,25 +28,35 @@ class PaintedRuns {
   void Reset(int height);
   int height() const { return static_cast<int>(rows_.size()); }
 
+  // Pixels x0 <= x < x1 of a row that a fill wrote (none when x0 >= x1).
+  struct Written {
+    int x0 = 0, x1 = 0;
+    bool Any() const { return x0 < x1; }
+  };
+
   // Sets pixels x0 <= x < x1 of row y (inside a bitmap at most kMaxWidth wide) to c, writing
-  // into `row` only those not known to hold c already.
+  // into `row` only those not known to hold c already. Returns the span from the first to the
+  // last pixel written: what a present of the row must show again.
   //
   // `hint` is the index of the run a previous lookup found, tried first and then updated: a
   // shape's successive rows meet runs at about the same index (a line's pixels, a polygon's
   // j-th span), so most lookups need no search. Without one the lookup starts at run 0.
-  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
+  Written Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
     // The common case of a repaint: one known run holds all of it.
-    if (!Holds(y, x0, x1, c, hint)) FillSlow(row, y, x0, x1, c);
+    if (Holds(y, x0, x1, c, hint)) return {};
+    return FillSlow(row, y, x0, x1, c);
   }
-  void Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
+  Written Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
     int hint = 0;
-    Fill(row, y, x0, x1, c, hint);
+    return Fill(row, y, x0, x1, c, hint);
   }
-  // Sets pixel x of row y to c unless it is known to hold c.
-  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
-    Fill(row, y, x, x + 1, c, hint);
+  // Sets pixel x of row y to c unless it is known to hold c; whether it was written.
+  bool Plot(std::uint32_t* row, int y, int x, std::uint32_t c, int& hint) {
+    return Fill(row, y, x, x + 1, c, hint).Any();
   }
-  void Plot(std::uint32_t* row, int y, int x, std::uint32_t c) { Fill(row, y, x, x + 1, c); }
+  bool Plot(std::uint32_t* row, int y, int x, std::uint32_t c) {
+    return Fill(row, y, x, x + 1, c).Any();
+  }
   // Whether pixels x0 <= x < x1 of row y are known to hold c.
   bool Holds(int y, int x0, int x1, std::uint32_t c, int& hint) const {
     const Row& r = rows_[static_cast<std::size_t>(y)];
@@ -96,7 +106,7 @@ class PaintedRuns {
   static void Replace(Row& r, int i, int j, Run* with, int count, int optional);
   // Pixels x0 <= x < x1 of row r no longer hold its colour.
   static void Cut(Row& r, int x0, int x1);
-  void FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c);
+  Written FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c);
 
   std::vector<Row> rows_;
 };

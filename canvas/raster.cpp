@@ -29,12 +29,17 @@ Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
       int end = y + 1;
       while (end < box.bottom && !runs_->Holds(end, 0, w_, c)) ++end;
       FillPixels(MutableRow(y), n * static_cast<std::size_t>(end - y), c);
+      Mark(0, y, w_, end);
       for (; y < end; ++y) runs_->Whole(y, w_, c);
     }
+    return box;
   } else if (runs_) {
     int hint = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-      runs_->Fill(MutableRow(y), y, box.left, box.right, c, hint);
+    for (int y = box.top; y < box.bottom; ++y) {
+      const PaintedRuns::Written d = runs_->Fill(MutableRow(y), y, box.left, box.right, c, hint);
+      if (d.Any()) Mark(d.x0, y, d.x1, y + 1);
+    }
+    return box;
   } else if (n == static_cast<std::size_t>(w_)) {
     // Whole rows are contiguous: one run over all of them.
     FillPixels(MutableRow(box.top), n * static_cast<std::size_t>(b - t), c);
@@ -57,11 +62,14 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c, int& hint) {
   if (x0 >= x1) return;
   const int row = static_cast<int>(y);
   written_ += x1 - x0;
-  if (runs_)
-    runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c, hint);
-  else
-    FillPixels(MutableRow(row) + x0, static_cast<std::size_t>(x1 - x0), c);
-  Mark(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1);
+  if (runs_) {
+    const PaintedRuns::Written d =
+        runs_->Fill(MutableRow(row), row, static_cast<int>(x0), static_cast<int>(x1), c, hint);
+    if (d.Any()) Mark(d.x0, row, d.x1, row + 1);
+    return;
+  }
+  FillPixels(MutableRow(row) + x0, static_cast<std::size_t>(x1 - x0), c);
+  Mark(static_cast<int>(x0), row, static_cast<int>(x1), row + 1);
 }
 
 // ---- One-pixel lines -------------------------------------------------------------------
@@ -159,7 +167,6 @@ void Line(Surface& s, Point a, Point b, std::uint32_t c) {
   i64 r = static_cast<i64>(num % two_n);
   i64 major = lw.major0 + lw.smajor * lw.first;
   i64 minor = lw.minor0 + lw.sminor * q;
-  const i64 x0 = lw.xmajor ? major : minor, y0 = lw.xmajor ? minor : major;
   int hint = 0;
   for (i64 i = lw.first; i <= lw.last; ++i) {
     if (lw.xmajor)
@@ -173,11 +180,6 @@ void Line(Surface& s, Point a, Point b, std::uint32_t c) {
       minor += lw.sminor;
     }
   }
-  // Touched box from the two end pixels.
-  const i64 ma = lw.major0 + lw.smajor * lw.last, mi = lw.minor0 + lw.sminor * lw.Minor(lw.last);
-  const i64 xe = lw.xmajor ? ma : mi, ye = lw.xmajor ? mi : ma;
-  s.Mark(static_cast<int>(std::min(x0, xe)), static_cast<int>(std::min(y0, ye)),
-         static_cast<int>(std::max(x0, xe) + 1), static_cast<int>(std::max(y0, ye) + 1));
 }
 
 // ---- Dots and polylines --------------------------------------------------------------

@@ -42,6 +42,8 @@ class Surface {
   int height() const { return h_; }
   const std::uint32_t* Row(int y) const { return px_ + static_cast<std::size_t>(y) * w_; }
 
+  // Every call below marks what it writes; with the record, pixels known to hold their
+  // colour already are neither written nor marked, so the mark is what changed.
   // Sets l <= x < r, t <= y < b, clipped; returns the clipped rectangle.
   Rect FillBox(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, std::uint32_t c);
   // Sets x0 <= x < x1 on row y, clipped.
@@ -50,22 +52,22 @@ class Surface {
     if (x >= 0 && y >= 0 && x < w_ && y < h_) {
       int hint = 0;
       Put(static_cast<int>(x), static_cast<int>(y), c, hint);
-      Mark(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1,
-           static_cast<int>(y) + 1);
     }
   }
-  // Sets one pixel that lies inside; the caller marks it. Put and Span take a hint for the
-  // record's lookups (see PaintedRuns::Fill); a caller keeps one per line or per span of a
-  // shape, starting at 0.
+  // Sets one pixel that lies inside. Put and Span take a hint for the record's lookups (see
+  // PaintedRuns::Fill); a caller keeps one per line or per span of a shape, starting at 0.
   void Put(int x, int y, std::uint32_t c, int& hint) {
     ++written_;
-    if (runs_)
-      runs_->Plot(MutableRow(y), y, x, c, hint);
-    else
+    if (runs_) {
+      if (!runs_->Plot(MutableRow(y), y, x, c, hint)) return;
+    } else {
       MutableRow(y)[x] = c;
+    }
+    Mark(x, y, x + 1, y + 1);
   }
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c, int& hint);
-  // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above.
+  // Row y (inside), to set pixels x0 <= x < x1 of it by other means than the calls above;
+  // the caller marks them.
   std::uint32_t* RowForWriting(int y, int x0, int x1) {
     written_ += x1 - x0;
     if (runs_) runs_->Forget(y, x0, x1);

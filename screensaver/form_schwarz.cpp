@@ -159,7 +159,10 @@ struct Tss::Impl {
   void ShowCountDown(double start) {
     const std::int64_t remaining = report.D - support::ElapsedSeconds(start, app.Now());
     seconds->SetVisible(settings.count_down && remaining >= 0);
-    seconds->SetText(std::to_string(remaining));
+    // The loop comes here several times a second: the label (measured and drawn again at
+    // every new text) changes once a second.
+    const std::string text = std::to_string(remaining);
+    if (text != seconds->Text()) seconds->SetText(text);
   }
 
   // The test pattern (fade 99), for every step: one rectangle in the fade colour on every

@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "platform/qt/qt_convert.h"
@@ -159,10 +160,15 @@ struct QtApp::State final : WindowHost {
   std::unique_ptr<EndOnSignals> end_on_signals;
   std::unique_ptr<MonitorPower> monitor_power;
   int screen_saver_resets = 0;
+  // Now(): the UTC minute whose zone offset is kept, and that offset.
+  qint64 offset_minute = std::numeric_limits<qint64>::min();
+  qint64 offset_ms = 0;
 
-  // Hands every image's dirty rectangle to Qt as an update of just that rectangle.
+  // Hands every image's dirty rectangle to Qt as an update of just that rectangle, and sends
+  // what is queued for the X server (the puts, a raise) in one write.
   void FlushImages() {
     for (QtWindow* w : windows) w->PresentImages();
+    FlushPuts(false);
   }
 
   const FontTable& Fonts() const override { return fonts; }
@@ -279,9 +285,17 @@ void QtApp::BringToFront() {
 }
 
 double QtApp::Now() {
-  QDateTime now = QDateTime::currentDateTime();
-  return static_cast<double>(QDate(1899, 12, 30).daysTo(now.date())) +
-         now.time().msecsSinceStartOfDay() / 86400000.0;
+  // Local time from the UTC clock and the zone's offset, which is looked up again only in a
+  // new minute: every offset in use is whole minutes, so the result is what a full local
+  // time conversion gives, without its time-zone file check at every step.
+  const qint64 utc_ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 minute = utc_ms / 60000;
+  if (minute != state_->offset_minute) {
+    state_->offset_minute = minute;
+    state_->offset_ms = qint64{QDateTime::fromMSecsSinceEpoch(utc_ms).offsetFromUtc()} * 1000;
+  }
+  // 25569 days from 30 December 1899 to 1 January 1970.
+  return 25569.0 + static_cast<double>(utc_ms + state_->offset_ms) / 86400000.0;
 }
 
 void QtApp::Sleep(int ms) {

@@ -390,8 +390,8 @@ void RaiseWindow(QWidget& top) {
     top.raise();
     return;
   }
+  // Sent with the next flush of the message pass that follows.
   XRaiseWindow(display, static_cast<::Window>(top.winId()));
-  XFlush(display);
 }
 
 }  // namespace platform::qt

@@ -56,6 +56,7 @@ void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canva
 void FlushPuts(bool sync);
 // Puts a top-level window above all others. On X11 through Xlib: Qt's own raise leaves a
 // window that bypasses the window manager where it is, under windows mapped after it.
+// The request is queued; FlushPuts (which every message pass ends with) sends it.
 void RaiseWindow(QWidget& top);
 
 }  // namespace platform::qt

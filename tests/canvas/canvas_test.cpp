@@ -203,6 +203,59 @@ TEST(CanvasDirty, IsTheUnionOfTouchedPixels) {
   }
 }
 
+// Shapes drawn again in one colour over what the canvas painted (as fades do at every step)
+// mark only the pixels they change: a repeat marks nothing, a shape moved by a pixel marks
+// the band it moved by, not its whole area.
+TEST(CanvasDirty, RepaintsMarkOnlyWhatChanges) {
+  const auto changed_box = [](const Bitmap& a, const Bitmap& b) {
+    Rect box{};
+    bool any = false;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (a.Pixel(x, y) != b.Pixel(x, y)) {
+          box = any ? Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)}
+                    : Rect{x, y, x + 1, y + 1};
+          any = true;
+        }
+    return box;
+  };
+  Bitmap b(120, 90, 0xFFFFFF);
+  BitmapCanvas c(b);
+  c.SetBrushAndPenColour(0);
+  // A jaw that comes down one row per step: a block with a V-shaped point.
+  for (int s = -30; s < 20; ++s) {
+    const Bitmap before = b;
+    c.Polygon({{0, s}, {59, s + 40}, {60, s + 40}, {119, s}, {119, -100}, {0, -100}});
+    EXPECT_EQ(c.TakeDirty(), changed_box(before, b)) << "step " << s;
+    c.Polygon({{0, s}, {59, s + 40}, {60, s + 40}, {119, s}, {119, -100}, {0, -100}});
+    EXPECT_TRUE(c.TakeDirty().IsEmpty()) << "step " << s;
+  }
+  // Any shapes, one colour, over what is there already.
+  std::mt19937 rng(5);
+  auto coord = [&](int size) { return static_cast<int>(rng() % (size + 40)) - 20; };
+  for (int round = 0; round < 200; ++round) {
+    const Bitmap before = b;
+    const Rect r{coord(120), coord(90), coord(120), coord(90)};
+    switch (round % 4) {
+      case 0:
+        c.FillRect(r);
+        break;
+      case 1:
+        c.Ellipse(r);
+        break;
+      case 2:
+        c.Polyline({{r.left, r.top}, {r.right, r.bottom}, {coord(120), coord(90)}});
+        break;
+      case 3:
+        c.Polygon({{r.left, r.top}, {r.right, r.bottom}, {coord(120), coord(90)}});
+        break;
+    }
+    EXPECT_EQ(c.TakeDirty().Bounds(), changed_box(before, b)) << "round " << round;
+    if (round % 25 == 24) b.Fill(0xFFFFFF);  // a new picture now and then
+  }
+}
+
 TEST(CanvasDirty, UnionGrowsOverOperationsAndCopies) {
   Bitmap b(100, 80, 0xFFFFFF);
   BitmapCanvas c(b);
