@@ -183,7 +183,7 @@ class ImageWidget : public Hooked<QWidget> {
         Put(r);
       } else {
         for (const QRect& piece : QRegion(r).subtracted(labels)) Put(piece);
-        update(below);
+        if (UnderLabelsChanged(below)) update(below);
       }
     }
     AfterPuts();
@@ -220,6 +220,7 @@ class ImageWidget : public Hooked<QWidget> {
       p.drawImage(r.topLeft(), img, r);
       Presented(r);
     }
+    if (on_screen_) NoteUnderLabels(painted);
     if (!on_screen_ && on_screensaver_ && FirstFrameHook()) {
       p.end();
       std::function<void()> hook = std::move(FirstFrameHook());
@@ -257,6 +258,44 @@ class ImageWidget : public Hooked<QWidget> {
     Presented(r);
   }
 
+  // What Qt last painted below the labels (the picture's pixels there) is kept: a present
+  // whose rectangle only passes below a label without changing those pixels then leaves the
+  // label alone, since Qt draws a label anew each time, its text layout included.
+  void NoteUnderLabels(const QRegion& painted) {
+    const QRect bounds = LabelsAbove().boundingRect();
+    if (bounds != under_rect_) {
+      under_rect_ = bounds;
+      under_known_ = QRegion();
+      under_.assign(static_cast<std::size_t>(bounds.width()) * bounds.height(), 0);
+    }
+    const canvas::Bitmap& b = image_.Picture();
+    const QRegion noted = painted.intersected(under_rect_) & QRect(0, 0, b.Width(), b.Height());
+    for (const QRect& r : noted) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::copy_n(b.Row(y) + r.left(), r.width(), under_.begin() + UnderIndex(r.left(), y));
+      }
+    }
+    under_known_ += noted;
+  }
+  // Whether the picture below the labels in `below` differs from what Qt last painted there
+  // (or is not known).
+  bool UnderLabelsChanged(const QRegion& below) const {
+    if (under_known_.intersected(below) != below) return true;
+    const canvas::Bitmap& b = image_.Picture();
+    for (const QRect& r : below) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* now = b.Row(y) + r.left();
+        if (!std::equal(now, now + r.width(), under_.begin() + UnderIndex(r.left(), y)))
+          return true;
+      }
+    }
+    return false;
+  }
+  std::ptrdiff_t UnderIndex(int x, int y) const {
+    return static_cast<std::ptrdiff_t>(y - under_rect_.top()) * under_rect_.width() +
+           (x - under_rect_.left());
+  }
+
   void PutPending() {
     put_queued_ = false;
     const QRegion pending = std::exchange(pending_, QRegion());
@@ -281,7 +320,10 @@ class ImageWidget : public Hooked<QWidget> {
   Image& image_;
   bool on_screensaver_;
   bool on_screen_;
-  QRegion pending_;  // painted by Qt's rules, still to be put
+  QRegion pending_;                   // painted by Qt's rules, still to be put
+  QRect under_rect_;                  // the labels' bounding box when the pixels below were kept
+  QRegion under_known_;               // the parts of it kept
+  std::vector<std::uint32_t> under_;  // the pixels, row by row
   bool put_queued_ = false;
 };
 

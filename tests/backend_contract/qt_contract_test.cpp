@@ -249,6 +249,65 @@ TEST(QtHostPicture, IsTheScreenshotThatTheDaemonKeepsOnItsWindow) {
   XCloseDisplay(d);
 }
 
+// The count-down label over a screensaver's picture is drawn again only when the picture below
+// it changed: Qt lays its text out anew at each paint, and a fade's rectangles pass below the
+// label at nearly every step.
+TEST(QtLabelOverPicture, IsDrawnAgainOnlyWhenThePictureBelowItChanges) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X11";
+  platform::qt::QtApp app;
+  std::unique_ptr<platform::Window> w = app.CreateWindow(platform::WindowKind::kScreensaver, "ss");
+  w->SetBounds({0, 0, 200, 150});
+  platform::Image* image = w->CreateImage("picture");
+  image->SetBounds({0, 0, 200, 150});
+  image->SetPictureSize(200, 150);
+  image->Canvas().SetBrushColour(0x000080);
+  image->Canvas().FillRect({0, 0, 200, 150});
+  platform::Label* label = w->CreateLabel("count");
+  label->SetTransparent(true);
+  label->SetFont({"MS Sans Serif", 12, true, 0xFFFFFF});
+  label->SetText("7");
+  label->SetBounds({140, 110, 30, 20});
+  w->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(*w)));
+  struct PaintCount : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++n;
+      return false;
+    }
+  } paints;
+  WidgetOf(*label)->installEventFilter(&paints);
+  const auto settle = [&] {
+    for (int i = 0; i < 5; ++i) {
+      app.ProcessMessages();
+      QTest::qWait(20);
+    }
+  };
+  settle();
+  const int before = paints.n;
+
+  // A ring around the label: its rectangle holds the label, its pixels lie outside it.
+  image->Canvas().SetPenColour(0x00FF00);
+  image->Canvas().SetBrushClear();
+  image->Canvas().Ellipse({100, 80, 200, 150});
+  settle();
+  EXPECT_EQ(paints.n, before) << "a label drawn again over pixels that did not change";
+
+  // New pixels below the label: it is drawn again over them, and they show beside its text.
+  image->Canvas().SetBrushColour(0x008000);
+  image->Canvas().FillRect({135, 105, 175, 135});
+  settle();
+  EXPECT_GT(paints.n, before);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XImage* shown = XGetImage(d, static_cast<::Window>(WidgetOf(*w)->winId()), 141, 111, 1, 1,
+                            AllPlanes, ZPixmap);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(XGetPixel(shown, 0, 0) & 0xFFFFFFu, 0x008000u);  // green, as 0xRRGGBB
+  XDestroyImage(shown);
+  XCloseDisplay(d);
+}
+
 }  // namespace
 
 #include "tests/qt/qt_test_main.h"
