@@ -27,7 +27,7 @@ void BitmapCanvas::OnSurface(Draw&& draw) {
     runs_.Reset(bitmap_->Height());
     runs_valid_ = true;
   }
-  raster::Surface s(*bitmap_, &runs_);
+  raster::Surface s(*bitmap_, &runs_, rows_top_, rows_bottom_);
   draw(s);
   Touch(s.touched());
   pixels_written_ += s.written();

@@ -67,6 +67,14 @@ class Canvas {
     OnSetBrushClear();
   }
 
+  // A promise about the drawing that follows: outside rows top <= y < bottom it changes no
+  // pixel (it paints there only what is there already, as a fade that redraws its shapes
+  // whole at every step does). A canvas may then leave those rows alone (BitmapCanvas does)
+  // or draw them too, with the same pixels (a recording canvas writes the whole drawing).
+  // ChangesAnyRow ends the promise.
+  void ChangesOnlyRows(int top, int bottom) { OnChangedRows(top, bottom); }
+  void ChangesAnyRow() { OnChangedRows(INT32_MIN, INT32_MAX); }
+
   void FillRect(const Rect& r) { DoFillRect(r); }
   void FrameRect(const Rect& r) { DoFrameRect(r); }
   void Polyline(std::span<const Point> pts) { DoPolyline(pts); }
@@ -84,6 +92,7 @@ class Canvas {
   virtual void OnSetPenWidth(int) {}
   virtual void OnSetBrushColour(Colour) {}
   virtual void OnSetBrushClear() {}
+  virtual void OnChangedRows(int /*top*/, int /*bottom*/) {}
 
   virtual void DoFillRect(const Rect& r) = 0;
   virtual void DoFrameRect(const Rect& r) = 0;
@@ -130,6 +139,10 @@ class BitmapCanvas : public Canvas {
   void DoEllipse(const Rect& r) override;
   void DoSetPixel(std::int32_t x, std::int32_t y, Colour c) override;
   void DoCopyRect(const Rect& dest, const Rect& src) override;
+  void OnChangedRows(int top, int bottom) override {
+    rows_top_ = top;
+    rows_bottom_ = bottom;
+  }
 
   // Adds r (already clipped to the bitmap) to the dirty region.
   void Touch(const Rect& r) { dirty_.Add(r); }
@@ -146,6 +159,7 @@ class BitmapCanvas : public Canvas {
   PaintedRuns runs_;
   std::uint64_t seen_version_ = 0;
   bool runs_valid_ = false;
+  int rows_top_ = INT32_MIN, rows_bottom_ = INT32_MAX;  // the rows drawn (ChangesOnlyRows)
 };
 
 }  // namespace canvas

@@ -264,7 +264,7 @@ void StrokeStep(RowRuns& rows, i64 ax, i64 ay, i64 bx, i64 by) {
 // middle rows and columns through one step each. Boxes one or two pixels wide or high,
 // whose one-pixel outline is the whole box, get the pen's cross at every pixel of the box.
 void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen) {
-  const i64 y0 = std::max<i64>(t - 2, 0), y1 = std::min<i64>(b + 2, s.height());
+  const i64 y0 = std::max<i64>(t - 2, s.top()), y1 = std::min<i64>(b + 2, s.bottom());
   if (y0 >= y1) return;
   int hint = 0;
   if (r - l <= 2 || b - t <= 2) {
@@ -326,15 +326,15 @@ void DrawEllipse(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clea
   const i64 w = pen_width == 3 ? 3 : 1;
   // Nothing reaches the surface from a box that lies more than the pen's reach off it.
   const i64 reach = w == 3 ? 2 : 0;
-  if (rr + reach <= 0 || b + reach <= 0 || l - reach >= s.width() || t - reach >= s.height())
+  if (rr + reach <= 0 || b + reach <= s.top() || l - reach >= s.width() || t - reach >= s.bottom())
     return;
-  const i64 y0 = std::max<i64>(t - reach, 0), y1 = std::min<i64>(b + reach, s.height());
+  const i64 y0 = std::max<i64>(t - reach, s.top()), y1 = std::min<i64>(b + reach, s.bottom());
   if (w == 3 && rr - l <= EllipseShape::kMaxTraced && b - t <= EllipseShape::kMaxTraced) {
     // The brush fills the one-pixel pen's region, and the pen's outline goes over it.
     if (!clear) {
       const EllipseShape region(l, t, rr, b, EllipseShape::Walk::kStepped, y0, y1);
       int hint = 0;
-      for (i64 y = std::max<i64>(t, 0), end = std::min<i64>(b, s.height()); y < end; ++y) {
+      for (i64 y = std::max<i64>(t, s.top()), end = std::min<i64>(b, s.bottom()); y < end; ++y) {
         const Span64 row = region.Row(y);
         s.Span(y, row.x0, row.x1, brush, hint);
       }

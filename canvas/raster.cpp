@@ -10,9 +10,9 @@ namespace canvas::raster {
 
 Rect Surface::FillBox(i64 l, i64 t, i64 r, i64 b, std::uint32_t c) {
   l = std::max<i64>(l, 0);
-  t = std::max<i64>(t, 0);
+  t = std::max<i64>(t, top_);
   r = std::min<i64>(r, w_);
-  b = std::min<i64>(b, h_);
+  b = std::min<i64>(b, bottom_);
   if (l >= r || t >= b) return {};
   const Rect box{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
                  static_cast<int>(b)};
@@ -56,7 +56,7 @@ void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c) {
 }
 
 void Surface::Span(i64 y, i64 x0, i64 x1, std::uint32_t c, int& hint) {
-  if (y < 0 || y >= h_) return;
+  if (y < top_ || y >= bottom_) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, w_);
   if (x0 >= x1) return;
@@ -97,8 +97,8 @@ struct LineWalk {
   i64 Minor(i64 i) const { return FloorDiv(i128{2} * i * k + n - bias, i128{2} * n); }
 };
 
-// Sets up the walk of a -> b (b excluded) clipped to 0 <= x < w, 0 <= y < h.
-LineWalk WalkLine(Point a, Point b, i64 w, i64 h) {
+// Sets up the walk of a -> b (b excluded) clipped to 0 <= x < w, top <= y < bottom.
+LineWalk WalkLine(Point a, Point b, i64 w, i64 top, i64 bottom) {
   LineWalk lw;
   const i64 dx = i64{b.x} - a.x, dy = i64{b.y} - a.y;
   if (dx == 0 && dy == 0) return lw;
@@ -112,21 +112,23 @@ LineWalk WalkLine(Point a, Point b, i64 w, i64 h) {
   lw.k = std::llabs(dmin);
   const int octant = (lw.xmajor ? 0 : 4) | (lw.smajor < 0 ? 2 : 0) | (lw.sminor < 0 ? 1 : 0);
   lw.bias = kTieFar[octant] ? 0 : 1;
-  const i64 lim_major = lw.xmajor ? w : h, lim_minor = lw.xmajor ? h : w;
+  // Each axis inside from low to high - 1.
+  const i64 low_major = lw.xmajor ? 0 : top, high_major = lw.xmajor ? w : bottom;
+  const i64 low_minor = lw.xmajor ? top : 0, high_minor = lw.xmajor ? bottom : w;
 
   // Steps whose major coordinate is inside.
   i64 lo = 0, hi = lw.n - 1;
   if (lw.smajor > 0) {
-    lo = std::max(lo, -lw.major0);
-    hi = std::min(hi, lim_major - 1 - lw.major0);
+    lo = std::max(lo, low_major - lw.major0);
+    hi = std::min(hi, high_major - 1 - lw.major0);
   } else {
-    lo = std::max(lo, lw.major0 - (lim_major - 1));
-    hi = std::min(hi, lw.major0);
+    lo = std::max(lo, lw.major0 - (high_major - 1));
+    hi = std::min(hi, lw.major0 - low_major);
   }
   if (lo > hi) return lw;
   // Minor offsets that are inside; the offset never decreases along the line.
-  const i64 qa = lw.sminor > 0 ? -lw.minor0 : lw.minor0 - (lim_minor - 1);
-  const i64 qb = lw.sminor > 0 ? lim_minor - 1 - lw.minor0 : lw.minor0;
+  const i64 qa = lw.sminor > 0 ? low_minor - lw.minor0 : lw.minor0 - (high_minor - 1);
+  const i64 qb = lw.sminor > 0 ? high_minor - 1 - lw.minor0 : lw.minor0 - low_minor;
   if (lw.Minor(lo) < qa) {  // first step with offset >= qa
     i64 l = lo, r = hi + 1;
     while (l < r) {
@@ -159,7 +161,7 @@ LineWalk WalkLine(Point a, Point b, i64 w, i64 h) {
 }  // namespace
 
 void Line(Surface& s, Point a, Point b, std::uint32_t c) {
-  const LineWalk lw = WalkLine(a, b, s.width(), s.height());
+  const LineWalk lw = WalkLine(a, b, s.width(), s.top(), s.bottom());
   if (lw.first > lw.last) return;
   const i128 num = i128{2} * lw.first * lw.k + lw.n - lw.bias;
   const i64 two_n = 2 * lw.n, two_k = 2 * lw.k;
@@ -210,7 +212,7 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
     ymin = std::min<i64>(ymin, p.y);
     ymax = std::max<i64>(ymax, p.y);
   }
-  const i64 y0 = std::max<i64>(ymin, 0), y1 = std::min<i64>(ymax, s.height());
+  const i64 y0 = std::max<i64>(ymin, s.top()), y1 = std::min<i64>(ymax, s.bottom());
   if (y0 >= y1) return;
   // The non-horizontal edges, top end first, built once for all rows. Each keeps its
   // crossing of the current row as x = top_x + q with q = ceil((y - top_y) dx / dy), carried
@@ -347,7 +349,9 @@ void StretchCopy(Surface& s, const Rect& dest, const Rect& src) {
   const i64 sw = i64{src.right} - src.left, sh = i64{src.bottom} - src.top;
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
   const auto cols = AxisMap(dest.left, dw, src.left, sw, s.width());
-  const auto rows = AxisMap(dest.top, dh, src.top, sh, s.height());
+  auto rows = AxisMap(dest.top, dh, src.top, sh, s.height());
+  // The source is the whole bitmap; only the destination keeps to the surface's rows.
+  std::erase_if(rows, [&](const AxisPixel& r) { return r.dest < s.top() || r.dest >= s.bottom(); });
   if (cols.empty() || rows.empty()) return;
   // Read every source pixel first: source and destination may overlap.
   std::vector<std::uint32_t> buf(cols.size() * rows.size());

@@ -3,6 +3,7 @@
 // ellipse has its own file, canvas/ellipse.h). Internal to the canvas; fades draw through canvas.h.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -27,19 +28,25 @@ inline i64 CeilDiv(i128 a, i128 b) {
   return -FloorDiv(-a, b);
 }
 
-// A bitmap seen as a clip rectangle (0, 0, W, H) plus the rectangle of pixels written so far.
-// With a PaintedRuns record (sized for the bitmap) every write goes through it, so pixels
-// known to hold their colour are not written again.
+// A bitmap seen as a clip rectangle (0, top, W, bottom), where rows top and bottom default to
+// the whole height, plus the rectangle of pixels written so far. With a PaintedRuns record
+// (sized for the bitmap) every write goes through it, so pixels known to hold their colour
+// are not written again.
 class Surface {
  public:
-  explicit Surface(Bitmap& b, PaintedRuns* runs = nullptr)
+  explicit Surface(Bitmap& b, PaintedRuns* runs = nullptr, int top = 0, int bottom = INT32_MAX)
       : px_(b.Data()),
         runs_(b.Width() <= PaintedRuns::kMaxWidth ? runs : nullptr),
         w_(b.Width()),
-        h_(b.Height()) {}
+        h_(b.Height()),
+        top_(std::clamp(top, 0, b.Height())),
+        bottom_(std::clamp(bottom, top_, b.Height())) {}
 
   int width() const { return w_; }
   int height() const { return h_; }
+  // The rows drawn: top() <= y < bottom().
+  int top() const { return top_; }
+  int bottom() const { return bottom_; }
   const std::uint32_t* Row(int y) const { return px_ + static_cast<std::size_t>(y) * w_; }
 
   // Every call below marks what it writes; with the record, pixels known to hold their
@@ -49,7 +56,7 @@ class Surface {
   // Sets x0 <= x < x1 on row y, clipped.
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t c);
   void Plot(std::int64_t x, std::int64_t y, std::uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w_ && y < h_) {
+    if (x >= 0 && y >= top_ && x < w_ && y < bottom_) {
       int hint = 0;
       Put(static_cast<int>(x), static_cast<int>(y), c, hint);
     }
@@ -94,6 +101,7 @@ class Surface {
   std::uint32_t* px_;
   PaintedRuns* runs_;
   int w_, h_;
+  int top_, bottom_;
   std::int64_t written_ = 0;
   int tl_ = INT32_MAX, tt_ = INT32_MAX, tr_ = INT32_MIN, tb_ = INT32_MIN;
 };

@@ -49,7 +49,9 @@ int VerticalSetUp(const Geometry& g, FamilyState& state, const RandomBelow& rand
 }
 
 // Odd bars stand on the bottom row and reach up L rows; even bars hang from the top row down
-// to row L. A waiting bar (negative L) still marks its border row with the pen.
+// to row L. A waiting bar (negative L) still marks its border row with the pen. After the
+// first step a bar changes only the rows at its end: the last step drew it two rows shorter,
+// with its border row.
 void VerticalStep(const Run& run, int k, canvas::Canvas& c) {
   const BarCut& cut = std::get<BarCut>(run.state);
   const int bottom = run.g.H - 1;
@@ -58,11 +60,14 @@ void VerticalStep(const Run& run, int k, canvas::Canvas& c) {
     const int x2 = cut.offset + i * cut.bar_size;
     const int L = LengthAt(cut, i, k);
     if (i % 2 == 1) {
+      if (k > 0) c.ChangesOnlyRows(bottom - L - 1, bottom - L + 4);
       c.Polygon({{x1, bottom}, {x1, bottom - L}, {x2, bottom - L}, {x2, bottom}});
     } else {
+      if (k > 0) c.ChangesOnlyRows(L - 3, L + 2);
       c.Polygon({{x1, 0}, {x1, L}, {x2, L}, {x2, 0}});
     }
   }
+  c.ChangesAnyRow();
 }
 
 // Eight columns of 12 growing together, the first one down from the top.

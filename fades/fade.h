@@ -65,7 +65,10 @@ struct Run {
 // Step draws nothing for it).
 Run SetUp(int fade, int width, int height, const RandomBelow& random);
 
-// Draws step k (0 .. N - 1) of the run onto the screen copy.
+// Draws step k (0 .. N - 1) of the run onto the screen copy, after steps 0 .. k - 1 of the
+// same run on the same canvas (as the screensaver's loop draws them). From step 1 on a fade
+// may tell the canvas which rows can still change (Canvas::ChangesOnlyRows): the pixels are
+// those of drawing every step whole.
 void Step(const Run& run, int k, canvas::Canvas& c);
 
 // Draws frame f (1 .. 24) of fade n into a thumbnail surface (top-left 96 x 72), after

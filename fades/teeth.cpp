@@ -22,7 +22,10 @@ int TeethSetUp(const Geometry& g, FamilyState&, const RandomBelow&) {
 }
 
 // Offset s = k - N runs from -N up to -1; both jaws move one pixel per step and are drawn
-// whole at every step.
+// whole at every step. After the first step the rows each jaw can change are few: those of
+// the upper jaw's points and the lower jaw's notches, one pixel on from the last step. Above
+// the points the upper blocks (rows s - 1 to yc + s - 1 at the last step) and below the
+// notches the lower blocks already cover every column.
 void TeethStep(const Run& run, int k, canvas::Canvas& c) {
   const int H = run.g.H;
   const int yc = JawLine(H);
@@ -32,6 +35,7 @@ void TeethStep(const Run& run, int k, canvas::Canvas& c) {
   for (int i = 1; i <= columns; ++i) {
     const int x0 = kToothWidth * (i - 1);
     const int mid_left = x0 + 79, mid_right = x0 + 80, right = x0 + kToothWidth - 1;
+    if (k > 0) c.ChangesOnlyRows(yc + s - 1, yc + kPointDepth + s + 3);
     // Upper tooth: block from row s to yc + s, point two pixels wide at yc + 317 + s.
     c.Polygon({{x0, yc + s},
                {mid_left, yc + kPointDepth + s},
@@ -42,6 +46,7 @@ void TeethStep(const Run& run, int k, canvas::Canvas& c) {
     // One row below the point: fills the row left between point and notch at the last step.
     c.SetPixel(mid_left, yc + kPointDepth + 1 + s, colour);
     c.SetPixel(mid_right, yc + kPointDepth + 1 + s, colour);
+    if (k > 0) c.ChangesOnlyRows(yc - s - 2, yc + kPointDepth - s + 3);
     // Lower piece: notch from the corners at yc - s down to yc + 317 - s, block below.
     c.Polygon({{x0, yc - s},
                {mid_left, yc + kPointDepth - s},
@@ -53,6 +58,7 @@ void TeethStep(const Run& run, int k, canvas::Canvas& c) {
     c.SetPixel(x0, yc - s - 1, colour);
     c.SetPixel(right, yc - s - 1, colour);
   }
+  c.ChangesAnyRow();
 }
 
 // Eight tooth columns of width 2p = 12, height unit q = 9; the upper tooth is a block 27
