@@ -15,6 +15,14 @@ namespace platform::qt {
 // a W x H bitmap is W x H screen pixels at any desktop scale. Call before QApplication exists.
 void PrepareEnvironment();
 
+// For runs that need no session bus (the screensaver in any host): when none is given
+// ($DBUS_SESSION_BUS_ADDRESS, or the user's bus socket $XDG_RUNTIME_DIR/bus that libdbus looks
+// for next), points Qt's D-Bus clients at an address that fails at once. Otherwise Qt's
+// accessibility bridge, made when the first window shows, has libdbus autolaunch a bus
+// (dbus-launch): the window waits some 30 ms for it, and a daemon outlives the program.
+// Call before QApplication exists.
+void KeepOffUnsetSessionBus();
+
 // The application object. A QApplication must exist for its whole life.
 class QtApp : public Application {
  public:
