@@ -29,6 +29,7 @@ void Mark(const char* what) {
 int main(int argc, char** argv) {
   Mark("main");
   platform::qt::PrepareEnvironment();
+  platform::qt::StartFontConfiguration();
   // As the program does (apps/tunkel_qt.cpp).
   const std::vector<std::string> raw_args(argv + std::min(argc, 1), argv + argc);
   if (shell::ParseCommandLine(raw_args, std::getenv("XSCREENSAVER_WINDOW")).mode !=

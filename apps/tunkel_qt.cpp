@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
       break;
   }
   platform::qt::PrepareEnvironment();
+  platform::qt::StartFontConfiguration();
   // The settings window keeps Qt's way to the session bus: autolaunch finds the bus already
   // registered on the display, where a screen reader would be. The screensaver runs have no
   // use for it and must not start one.

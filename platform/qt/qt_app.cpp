@@ -20,7 +20,10 @@
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_hosted.h"
@@ -50,6 +53,21 @@ void KeepOffUnsetSessionBus() {
   }
   // No transport of that name: libdbus reports the error without trying anything.
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+namespace {
+
+// Joined by QtApp; at the process's end at the latest.
+std::jthread& FontConfiguration() {
+  static std::jthread reading;
+  return reading;
+}
+
+}  // namespace
+
+void StartFontConfiguration() {
+  // Qt's own FcInit later finds the configuration made and returns at once.
+  if (!FontConfiguration().joinable()) FontConfiguration() = std::jthread([] { FcInit(); });
 }
 
 namespace {
@@ -201,6 +219,7 @@ struct QtApp::State final : WindowHost {
 
 QtApp::QtApp() : state_(std::make_unique<State>()) {
   state_->app = this;
+  if (FontConfiguration().joinable()) FontConfiguration().join();
   state_->fonts.Load();
   if (!state_->fonts.BitmapFamily().isEmpty() && QApplication::style() != nullptr &&
       dynamic_cast<SyntheticBoldStyle*>(QApplication::style()) == nullptr) {

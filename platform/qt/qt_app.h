@@ -23,6 +23,12 @@ void PrepareEnvironment();
 // Call before QApplication exists.
 void KeepOffUnsetSessionBus();
 
+// Starts reading the system's font configuration (fontconfig's files and caches) on a thread
+// of its own, so that it goes on while the QApplication is made instead of after it: the
+// font database is needed before the first window shows. QtApp waits for it to finish.
+// Call before QApplication exists.
+void StartFontConfiguration();
+
 // The application object. A QApplication must exist for its whole life.
 class QtApp : public Application {
  public:
