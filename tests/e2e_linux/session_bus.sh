@@ -10,15 +10,20 @@ start_xvfb 320 240
 settings_line 1 0100 >"$prog.CFG"
 unset DBUS_SESSION_BUS_ADDRESS
 
-# bus_processes: the dbus-launch and dbus-daemon processes whose DISPLAY is this test's.
+# bus_processes: the dbus-launch and dbus-daemon processes whose DISPLAY is this test's, but
+# for those already there at the start (an autolaunched bus outlives its X server, and the
+# display's number may have served another server before).
 bus_processes() {
   local pid
   for pid in $(pgrep -x dbus-launch; pgrep -x dbus-daemon); do
+    [[ " $before " == *" $pid "* ]] && continue
     if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY"; then
       echo "$pid"
     fi
   done
 }
+before=""
+before=$(bus_processes | tr '\n' ' ')
 # A bus started on this display (by the program, or by the check below) goes with the test.
 end_bus() {
   local pid
