@@ -292,19 +292,24 @@ class ImageWidget : public Hooked<QWidget> {
 };
 
 // A label. Over an image on screen (which Qt does not paint) it has a window of its own, so
-// that it shows above the image's window, and draws the part of the picture below it before
-// its text: as a transparent label over a picture Qt paints.
+// that it shows above the image's window, and a transparent one draws the part of the picture
+// below it before its text: as a transparent label over a picture Qt paints.
 class LabelWidget : public Hooked<QLabel> {
  public:
   using Hooked<QLabel>::Hooked;
 
  protected:
   void showEvent(QShowEvent* e) override {
-    if (!testAttribute(Qt::WA_NativeWindow) && !autoFillBackground() &&
-        ImageWidget::OnScreenImageBelow(*this) != nullptr) {
-      setAttribute(Qt::WA_NativeWindow);
-    }
+    TakeWindowOverImage();
     Hooked<QLabel>::showEvent(e);
+  }
+  void moveEvent(QMoveEvent* e) override {
+    TakeWindowOverImage();
+    Hooked<QLabel>::moveEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    TakeWindowOverImage();
+    Hooked<QLabel>::resizeEvent(e);
   }
   void paintEvent(QPaintEvent* e) override {
     if (!autoFillBackground()) {
@@ -323,6 +328,13 @@ class LabelWidget : public Hooked<QLabel> {
       }
     }
     Hooked<QLabel>::paintEvent(e);
+  }
+
+ private:
+  void TakeWindowOverImage() {
+    if (!testAttribute(Qt::WA_NativeWindow) && !isHidden() &&
+        ImageWidget::OnScreenImageBelow(*this) != nullptr)
+      setAttribute(Qt::WA_NativeWindow);
   }
 };
 
