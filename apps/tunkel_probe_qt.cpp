@@ -5,11 +5,14 @@
 #include <time.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_backend.h"
+#include "shell/command_line.h"
 #include "shell/entry.h"
 
 namespace {
@@ -26,6 +29,12 @@ void Mark(const char* what) {
 int main(int argc, char** argv) {
   Mark("main");
   platform::qt::PrepareEnvironment();
+  platform::qt::StartFontConfiguration();
+  // As the program does (apps/tunkel_qt.cpp).
+  const std::vector<std::string> raw_args(argv + std::min(argc, 1), argv + argc);
+  if (shell::ParseCommandLine(raw_args, std::getenv("XSCREENSAVER_WINDOW")).mode !=
+      shell::Command::Mode::kSettings)
+    platform::qt::KeepOffUnsetSessionBus();
   QApplication qt_app(argc, argv);
   Mark("qapplication");
   platform::qt::QtApp app;

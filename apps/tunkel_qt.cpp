@@ -9,6 +9,7 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_screen.h"
+#include "shell/command_line.h"
 #include "shell/entry.h"
 #include "shell/usage.h"
 
@@ -55,6 +56,14 @@ int main(int argc, char** argv) {
       break;
   }
   platform::qt::PrepareEnvironment();
+  platform::qt::StartFontConfiguration();
+  // The settings window keeps Qt's way to the session bus: autolaunch finds the bus already
+  // registered on the display, where a screen reader would be. The screensaver runs have no
+  // use for it and must not start one.
+  const std::vector<std::string> raw_args(argv + std::min(argc, 1), argv + argc);
+  if (shell::ParseCommandLine(raw_args, std::getenv("XSCREENSAVER_WINDOW")).mode !=
+      shell::Command::Mode::kSettings)
+    platform::qt::KeepOffUnsetSessionBus();
   const std::string problem =
       platform::qt::CheckX11Display(DisplayOption(argc, argv), kDisplayTimeoutMs);
   if (!problem.empty()) {

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_app.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -20,7 +21,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_hosted.h"
@@ -36,6 +40,35 @@ void PrepareEnvironment() {
   // A scale factor of the user's would break the one-pixel-per-pixel rule as well.
   unsetenv("QT_SCALE_FACTOR");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+void KeepOffUnsetSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return;
+  // libdbus takes this socket when it is the user's own (a systemd user session's bus).
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    struct stat st {};
+    const std::string bus = std::string(runtime) + "/bus";
+    if (stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) return;
+  }
+  // No transport of that name: libdbus reports the error without trying anything.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+namespace {
+
+// Joined by QtApp; at the process's end at the latest.
+std::jthread& FontConfiguration() {
+  static std::jthread reading;
+  return reading;
+}
+
+}  // namespace
+
+void StartFontConfiguration() {
+  // Qt's own FcInit later finds the configuration made and returns at once.
+  if (!FontConfiguration().joinable()) FontConfiguration() = std::jthread([] { FcInit(); });
 }
 
 namespace {
@@ -192,6 +225,7 @@ struct QtApp::State final : WindowHost {
 
 QtApp::QtApp() : state_(std::make_unique<State>()) {
   state_->app = this;
+  if (FontConfiguration().joinable()) FontConfiguration().join();
   state_->fonts.Load();
   if (!state_->fonts.BitmapFamily().isEmpty() && QApplication::style() != nullptr &&
       dynamic_cast<SyntheticBoldStyle*>(QApplication::style()) == nullptr) {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -151,11 +152,14 @@ std::function<void()>& FirstFrameHook() {
   return hook;
 }
 
-// An image's widget. On a screensaver window with X11 the picture is put into the window
-// straight from the picture's memory, rectangle by rectangle, and Qt's backing store (a
-// buffer of the window's size) gets only the few pixels below transparent labels, which Qt
-// draws the labels over: no second frame is held. Elsewhere (thumbnails, other platforms)
-// Qt paints it.
+// An image's widget. On a screensaver window with X11 the picture is put straight from the
+// picture's memory into an X window of the image's own, rectangle by rectangle, and Qt paints
+// none of it: the X server shows the window's children, not the top-level window's pixels,
+// where they cover it, so neither the window's first show nor a later expose has Qt fill or
+// send a buffer of the window's size (Qt flushes what the system exposes from its backing
+// store). Labels above such an image get windows of their own too, stacked above it, and
+// draw the picture below themselves (see LabelWidget). Elsewhere (thumbnails, other
+// platforms) Qt paints the picture.
 class ImageWidget : public Hooked<QWidget> {
  public:
   ImageWidget(QWidget* parent, Image& image, bool on_screensaver)
@@ -163,10 +167,21 @@ class ImageWidget : public Hooked<QWidget> {
         image_(image),
         on_screensaver_(on_screensaver),
         on_screen_(on_screensaver && CanPutPictures()) {
-    if (on_screen_) setAttribute(Qt::WA_OpaquePaintEvent);
+    if (on_screen_) {
+      setAttribute(Qt::WA_NativeWindow);
+      setAttribute(Qt::WA_PaintOnScreen);
+      setAttribute(Qt::WA_OpaquePaintEvent);
+      setAttribute(Qt::WA_NoSystemBackground);
+    }
   }
 
   bool OnScreen() const { return on_screen_; }
+  const canvas::Bitmap& Picture() const { return image_.Picture(); }
+
+  // Qt paints nothing of an image on screen: its paint events put the picture.
+  QPaintEngine* paintEngine() const override {
+    return on_screen_ ? nullptr : Hooked<QWidget>::paintEngine();
+  }
 
   // Presents these rectangles (widget coordinates) of the picture now.
   void Present(const canvas::DirtyRegion& d) {
@@ -174,17 +189,11 @@ class ImageWidget : public Hooked<QWidget> {
       for (const canvas::Rect& r : d.Rects()) repaint(ToQRect(r));
       return;
     }
-    const QRegion labels = LabelsAbove();
     for (const canvas::Rect& dr : d.Rects()) {
       const QRect r = ToQRect(dr);
-      // Below a label Qt draws the picture and the label over it.
-      const QRegion below = labels.intersected(r);
-      if (below.isEmpty()) {
-        Put(r);
-      } else {
-        for (const QRect& piece : QRegion(r).subtracted(labels)) Put(piece);
-        if (UnderLabelsChanged(below)) update(below);
-      }
+      // The labels' windows cover their part of the put; they draw it themselves.
+      Put(r);
+      UpdateLabelsOver(r);
     }
     AfterPuts();
   }
@@ -195,33 +204,40 @@ class ImageWidget : public Hooked<QWidget> {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
 
+  // The image on screen below `label` (a sibling made before it), if any.
+  static const ImageWidget* OnScreenImageBelow(const QWidget& label) {
+    const QWidget* parent = label.parentWidget();
+    if (parent == nullptr) return nullptr;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(&label) - 1; i >= 0; --i) {
+      const auto* image = dynamic_cast<const ImageWidget*>(siblings[i]);
+      if (image != nullptr && image->on_screen_ && !image->isHidden() &&
+          image->geometry().intersects(label.geometry()))
+        return image;
+    }
+    return nullptr;
+  }
+
  protected:
   void paintEvent(QPaintEvent* e) override {
     const canvas::Bitmap& b = image_.Picture();
     if (b.Empty()) return;
+    if (on_screen_) {
+      for (const QRect& r : e->region()) Put(r);
+      AfterPuts();
+      return;
+    }
     // Format_RGB32 is the bitmap's own pixel order (0x00RRGGBB): Qt reads it in place.
     const QImage img(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(),
                      static_cast<qsizetype>(b.Width()) * 4, QImage::Format_RGB32);
-    QRegion painted = e->region().intersected(img.rect());
-    if (on_screen_) {
-      // Qt shows what it painted when it is done; the rest is put into the window after that.
-      const QRegion labels = LabelsAbove().intersected(painted);
-      pending_ += painted.subtracted(labels);
-      painted = labels;
-      if (!put_queued_) {
-        put_queued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { PutPending(); }, Qt::QueuedConnection);
-      }
-    }
+    const QRegion painted = e->region().intersected(img.rect());
     if (painted.isEmpty()) return;
     QPainter p(this);
     for (const QRect& r : painted) {
       p.drawImage(r.topLeft(), img, r);
       Presented(r);
     }
-    if (on_screen_) NoteUnderLabels(painted);
-    if (!on_screen_ && on_screensaver_ && FirstFrameHook()) {
+    if (on_screensaver_ && FirstFrameHook()) {
       p.end();
       std::function<void()> hook = std::move(FirstFrameHook());
       FirstFrameHook() = nullptr;
@@ -234,79 +250,23 @@ class ImageWidget : public Hooked<QWidget> {
     if (on_present) on_present({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
   }
 
-  // Where transparent labels above the image show (widget coordinates).
-  QRegion LabelsAbove() const {
-    QRegion labels;
-    if (parentWidget() == nullptr) return labels;
-    const QObjectList& siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
-      auto* label = qobject_cast<QLabel*>(siblings[i]);
-      if (label != nullptr && !label->isHidden() && !label->autoFillBackground())
-        labels += label->geometry().translated(-pos());
-    }
-    return labels.intersected(rect());
-  }
+  // Transparent labels above the image whose part of it `r` (widget coordinates) touches
+  // draw that part again, when the picture there is not what they drew.
+  void UpdateLabelsOver(const QRect& r);
 
-  // One put of the picture's rectangle r into the window.
+  // One put of the picture's rectangle r into the image's window.
   void Put(const QRect& asked) {
     const canvas::Bitmap& b = image_.Picture();
     const QRect r = asked & QRect(0, 0, b.Width(), b.Height());
     if (r.isEmpty()) return;
-    const QPoint at = mapTo(window(), QPoint(0, 0));
-    PutPicture(b, window()->winId(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, at.x(),
-               at.y());
+    PutPicture(b, winId(), {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, 0, 0);
     Presented(r);
-  }
-
-  // What Qt last painted below the labels (the picture's pixels there) is kept: a present
-  // whose rectangle only passes below a label without changing those pixels then leaves the
-  // label alone, since Qt draws a label anew each time, its text layout included.
-  void NoteUnderLabels(const QRegion& painted) {
-    const QRect bounds = LabelsAbove().boundingRect();
-    if (bounds != under_rect_) {
-      under_rect_ = bounds;
-      under_known_ = QRegion();
-      under_.assign(static_cast<std::size_t>(bounds.width()) * bounds.height(), 0);
-    }
-    const canvas::Bitmap& b = image_.Picture();
-    const QRegion noted = painted.intersected(under_rect_) & QRect(0, 0, b.Width(), b.Height());
-    for (const QRect& r : noted) {
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        std::copy_n(b.Row(y) + r.left(), r.width(), under_.begin() + UnderIndex(r.left(), y));
-      }
-    }
-    under_known_ += noted;
-  }
-  // Whether the picture below the labels in `below` differs from what Qt last painted there
-  // (or is not known).
-  bool UnderLabelsChanged(const QRegion& below) const {
-    if (under_known_.intersected(below) != below) return true;
-    const canvas::Bitmap& b = image_.Picture();
-    for (const QRect& r : below) {
-      for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* now = b.Row(y) + r.left();
-        if (!std::equal(now, now + r.width(), under_.begin() + UnderIndex(r.left(), y)))
-          return true;
-      }
-    }
-    return false;
-  }
-  std::ptrdiff_t UnderIndex(int x, int y) const {
-    return static_cast<std::ptrdiff_t>(y - under_rect_.top()) * under_rect_.width() +
-           (x - under_rect_.left());
-  }
-
-  void PutPending() {
-    put_queued_ = false;
-    const QRegion pending = std::exchange(pending_, QRegion());
-    for (const QRect& r : pending) Put(r);
-    AfterPuts();
   }
 
   // Sends the puts; the first picture of a screensaver window on screen is waited for, for the
   // start-up mark.
   void AfterPuts() {
-    const QWindow* handle = window()->windowHandle();
+    const QWindow* handle = windowHandle();
     const bool first =
         on_screensaver_ && FirstFrameHook() && handle != nullptr && handle->isExposed();
     FlushPuts(first);
@@ -320,12 +280,107 @@ class ImageWidget : public Hooked<QWidget> {
   Image& image_;
   bool on_screensaver_;
   bool on_screen_;
-  QRegion pending_;                   // painted by Qt's rules, still to be put
-  QRect under_rect_;                  // the labels' bounding box when the pixels below were kept
-  QRegion under_known_;               // the parts of it kept
-  std::vector<std::uint32_t> under_;  // the pixels, row by row
-  bool put_queued_ = false;
 };
+
+// A label. Over an image on screen (which Qt does not paint) it has a window of its own, so
+// that it shows above the image's window, and a transparent one draws the part of the picture
+// below it before its text: as a transparent label over a picture Qt paints.
+class LabelWidget : public Hooked<QLabel> {
+ public:
+  using Hooked<QLabel>::Hooked;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    TakeWindowOverImage();
+    Hooked<QLabel>::showEvent(e);
+  }
+  void moveEvent(QMoveEvent* e) override {
+    TakeWindowOverImage();
+    Hooked<QLabel>::moveEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    TakeWindowOverImage();
+    Hooked<QLabel>::resizeEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (!autoFillBackground()) {
+      if (const ImageWidget* image = ImageWidget::OnScreenImageBelow(*this)) {
+        const canvas::Bitmap& b = image->Picture();
+        if (!b.Empty()) {
+          const QImage img(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(),
+                           static_cast<qsizetype>(b.Width()) * 4, QImage::Format_RGB32);
+          const QPoint at = pos() - image->pos();  // this label's origin in the picture
+          QPainter p(this);
+          for (const QRect& r : e->region()) {
+            const QRect src = r.translated(at) & img.rect();
+            if (src.isEmpty()) continue;
+            p.drawImage(src.topLeft() - at, img, src);
+            NoteDrawn(b, src.translated(-at), at);
+          }
+        }
+      }
+    }
+    Hooked<QLabel>::paintEvent(e);
+  }
+
+ public:
+  // Whether the picture's pixels below `r` (this label's coordinates, inside it) differ from
+  // what it last drew there, or it has not drawn them. Qt lays a label's text out anew at
+  // every paint, and a fade's rectangles pass below the count-down at nearly every step.
+  bool PictureBelowChanged(const canvas::Bitmap& b, const QRect& r, QPoint at) const {
+    if (at != drawn_at_ || drawn_known_.intersected(r) != QRegion(r)) return true;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const std::uint32_t* now = b.Row(y + at.y()) + r.left() + at.x();
+      if (!std::equal(now, now + r.width(), drawn_.begin() + DrawnIndex(r.left(), y))) return true;
+    }
+    return false;
+  }
+
+ private:
+  // r (this label's coordinates) shows the picture's pixels at r + at now.
+  void NoteDrawn(const canvas::Bitmap& b, const QRect& r, QPoint at) {
+    if (drawn_size_ != size() || drawn_at_ != at) {
+      drawn_size_ = size();
+      drawn_at_ = at;
+      drawn_known_ = QRegion();
+      drawn_.assign(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()), 0);
+    }
+    const QRect kept = r & rect();
+    for (int y = kept.top(); y <= kept.bottom(); ++y)
+      std::copy_n(b.Row(y + at.y()) + kept.left() + at.x(), kept.width(),
+                  drawn_.begin() + DrawnIndex(kept.left(), y));
+    drawn_known_ += kept;
+  }
+  std::ptrdiff_t DrawnIndex(int x, int y) const {
+    return static_cast<std::ptrdiff_t>(y) * drawn_size_.width() + x;
+  }
+
+  void TakeWindowOverImage() {
+    if (!testAttribute(Qt::WA_NativeWindow) && !isHidden() &&
+        ImageWidget::OnScreenImageBelow(*this) != nullptr)
+      setAttribute(Qt::WA_NativeWindow);
+  }
+
+  // The picture's pixels this label last drew below its text, where it drew them.
+  QSize drawn_size_;
+  QPoint drawn_at_;
+  QRegion drawn_known_;
+  std::vector<std::uint32_t> drawn_;
+};
+
+void ImageWidget::UpdateLabelsOver(const QRect& r) {
+  if (parentWidget() == nullptr) return;
+  const QObjectList& siblings = parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(siblings[i]);
+    if (label == nullptr || label->isHidden() || label->autoFillBackground()) continue;
+    const QRect over = (label->geometry().translated(-pos()) & r).translated(pos() - label->pos());
+    if (over.isEmpty()) continue;
+    auto* own = dynamic_cast<LabelWidget*>(label);
+    if (own == nullptr || own->PictureBelowChanged(image_.Picture(), over, label->pos() - pos()))
+      label->update(over);
+  }
+}
 
 // Line breaks for captions of buttons and check boxes that wrap (Qt's own do not): words go
 // on a line while they fit in `width`; a single word wider than that keeps a line of its own.
@@ -449,11 +504,11 @@ class QtControl : public Iface, public NativeControl {
 };
 
 // Auto size is the platform's (Label); the QLabel shows the text, aligned and wrapped.
-class QtLabel : public QtControl<Label, Hooked<QLabel>> {
+class QtLabel : public QtControl<Label, LabelWidget> {
  public:
   QtLabel(const std::string& name, const ControlPlace& place)
       : QtControl(place, name, place.window) {
-    auto* l = new Hooked<QLabel>(place.parent);
+    auto* l = new LabelWidget(place.parent);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Attach(l);

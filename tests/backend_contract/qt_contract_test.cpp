@@ -52,9 +52,10 @@ Qt::MouseButton QtButton(platform::MouseButton b) {
                                               : Qt::MiddleButton;
 }
 
-// Where a point of `widget` lies in its top-level window.
-QPoint InWindow(QWidget* widget, QPoint p) {
-  return widget->mapTo(widget->window(), p);
+// The window system hands pointer input to the innermost native window under the pointer:
+// the widget's own window when it has one, otherwise its nearest native parent's.
+QWidget* NativeHolder(QWidget* widget) {
+  return widget->windowHandle() != nullptr ? widget : widget->nativeParentWidget();
 }
 
 class QtBackend {
@@ -85,8 +86,9 @@ class QtBackend {
   // Mouse input goes to the top-level window, which hands it to the widget under the pointer.
   void Click(platform::Control& c) {
     QWidget* w = WidgetOf(c);
-    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
-                      InWindow(w, w->rect().center()));
+    QWidget* holder = NativeHolder(w);
+    QTest::mouseClick(holder->windowHandle(), Qt::LeftButton, {},
+                      w->mapTo(holder, w->rect().center()));
     app_->ProcessMessages();
   }
   void Key(platform::Window& w, int vk) {
@@ -95,17 +97,20 @@ class QtBackend {
   }
   void MoveMouse(platform::Window& w, platform::Control* over, int x, int y) {
     QWidget* target = over != nullptr ? WidgetOf(*over) : WidgetOf(w);
-    QTest::mouseMove(WidgetOf(w)->windowHandle(), InWindow(target, QPoint(x, y)));
+    QWidget* holder = NativeHolder(target);
+    QTest::mouseMove(holder->windowHandle(), target->mapTo(holder, QPoint(x, y)));
     app_->ProcessMessages();
   }
-  void MouseDown(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
-    QTest::mousePress(WidgetOf(w)->windowHandle(), QtButton(b), {},
-                      InWindow(WidgetOf(c), QPoint(x, y)));
+  void MouseDown(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QWidget* holder = NativeHolder(WidgetOf(c));
+    QTest::mousePress(holder->windowHandle(), QtButton(b), {},
+                      WidgetOf(c)->mapTo(holder, QPoint(x, y)));
     app_->ProcessMessages();
   }
-  void MouseUp(platform::Window& w, platform::Control& c, platform::MouseButton b, int x, int y) {
-    QTest::mouseRelease(WidgetOf(w)->windowHandle(), QtButton(b), {},
-                        InWindow(WidgetOf(c), QPoint(x, y)));
+  void MouseUp(platform::Window&, platform::Control& c, platform::MouseButton b, int x, int y) {
+    QWidget* holder = NativeHolder(WidgetOf(c));
+    QTest::mouseRelease(holder->windowHandle(), QtButton(b), {},
+                        WidgetOf(c)->mapTo(holder, QPoint(x, y)));
     app_->ProcessMessages();
   }
   void Close(platform::Window& w) {
