@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -175,10 +176,16 @@ class EllipseShape {
 // Runs of pixels per row, kept sorted, disjoint and not touching; ends inclusive.
 class RowRuns {
  public:
-  RowRuns(i64 y0, i64 y1) : y0_(y0), rows_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))) {}
+  // Only the counts start at zero: a row's runs are written before they are read.
+  RowRuns(i64 y0, i64 y1)
+      : y0_(y0),
+        count_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))),
+        rows_(new Row[count_]) {
+    for (std::size_t k = 0; k < count_; ++k) rows_[k].n = 0;
+  }
 
   void Add(i64 y, i64 x0, i64 x1) {
-    if (y < y0_ || y - y0_ >= static_cast<i64>(rows_.size())) return;
+    if (y < y0_ || y - y0_ >= static_cast<i64>(count_)) return;
     Row& row = rows_[static_cast<std::size_t>(y - y0_)];
     int i = 0;
     while (i < row.n && row.run[i].x1 + 1 < x0) ++i;  // runs wholly left of the new one
@@ -210,7 +217,7 @@ class RowRuns {
 
   template <class Visit>
   void ForEach(Visit&& visit) const {
-    for (std::size_t k = 0; k < rows_.size(); ++k)
+    for (std::size_t k = 0; k < count_; ++k)
       for (int i = 0; i < rows_[k].n; ++i)
         visit(y0_ + static_cast<i64>(k), rows_[k].run[i].x0, rows_[k].run[i].x1);
   }
@@ -221,11 +228,12 @@ class RowRuns {
     i64 x0, x1;
   };
   struct Row {
-    int n = 0;
+    int n;
     Run run[kRuns];
   };
   i64 y0_;
-  std::vector<Row> rows_;
+  std::size_t count_;
+  std::unique_ptr<Row[]> rows_;
 };
 
 // The three-pixel pen's stroke along one step between neighbouring points of an outline, as
@@ -294,10 +302,15 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
   constexpr i64 kSx[4] = {1, -1, 1, -1}, kSy[4] = {-1, -1, 1, 1};
   i64 first_x = 0, first_y = 0, last_x = 0, last_y = 0;
   bool started = false;
+  // A step whose two ends lie more than 2 pixels left of the surface or right of it sets no
+  // pixel on it: a box wider than the surface walks much of its sides off it.
+  const i64 right = s.width();
   const bool whole = StepWalk(A, B, x_stop, y_stop, [&](i64 x, i64 y) {
-    for (int q = 0; q < 4; ++q)
-      StrokeStep(rows, px(kSx[q] * (started ? last_x : x)), py(kSy[q] * (started ? last_y : y)),
-                 px(kSx[q] * x), py(kSy[q] * y));
+    for (int q = 0; q < 4; ++q) {
+      const i64 ax = px(kSx[q] * (started ? last_x : x)), bx = px(kSx[q] * x);
+      if (std::max(ax, bx) < -2 || std::min(ax, bx) > right) continue;
+      StrokeStep(rows, ax, py(kSy[q] * (started ? last_y : y)), bx, py(kSy[q] * y));
+    }
     if (!started) {
       first_x = x;
       first_y = y;
