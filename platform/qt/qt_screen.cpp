@@ -62,10 +62,28 @@ std::string CheckX11Display(const std::string& display, int timeout_ms) {
   return attempt->opened ? "" : "cannot open X display " + name;
 }
 
+namespace {
+// The application object whose connection X11Display keeps, and that connection.
+const QGuiApplication* g_display_of = nullptr;
+_XDisplay* g_display = nullptr;
+}  // namespace
+
 _XDisplay* X11Display() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->display() : nullptr;
+  // Asked at every message pass: Qt's lookup of its native interface is made once per
+  // application object, which keeps one connection for its whole life.
+  if (qGuiApp != g_display_of) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    g_display = x11 != nullptr ? x11->display() : nullptr;
+    g_display_of = qGuiApp;
+    if (qGuiApp != nullptr) {
+      QObject::connect(qGuiApp, &QObject::destroyed, [] {
+        g_display_of = nullptr;
+        g_display = nullptr;
+      });
+    }
+  }
+  return g_display;
 }
 
 namespace {
@@ -358,10 +376,17 @@ bool CanPutPictures() {
   return fits;
 }
 
+namespace {
+// Whether PutPicture or RaiseWindow queued requests that FlushPuts has not sent yet: a message
+// pass that presented nothing then costs no write to the X server.
+bool g_queued = false;
+}  // namespace
+
 void PutPicture(const canvas::Bitmap& picture, unsigned long window, const canvas::Rect& r, int dx,
                 int dy) {
   Display* display = X11Display();
   if (display == nullptr || r.IsEmpty()) return;
+  g_queued = true;
   const unsigned w = static_cast<unsigned>(r.right - r.left);
   const unsigned h = static_cast<unsigned>(r.bottom - r.top);
   if (SharedPicture* p = SharedOf(picture)) {
@@ -379,9 +404,10 @@ void FlushPuts(bool sync) {
   if (display == nullptr) return;
   if (sync) {
     XSync(display, False);
-  } else {
+  } else if (g_queued) {
     XFlush(display);
   }
+  g_queued = false;
 }
 
 void RaiseWindow(QWidget& top) {
@@ -392,6 +418,7 @@ void RaiseWindow(QWidget& top) {
   }
   // Sent with the next flush of the message pass that follows.
   XRaiseWindow(display, static_cast<::Window>(top.winId()));
+  g_queued = true;
 }
 
 }  // namespace platform::qt
