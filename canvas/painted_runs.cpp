@@ -33,7 +33,9 @@ void PaintedRuns::Replace(Row& r, int i, int j, Run* with, int count, int option
     --count;
     optional = -1;
   }
-  std::memmove(r.runs + i + count, r.runs + j, sizeof(Run) * static_cast<std::size_t>(r.n - j));
+  // The runs after j move only when the count changes (the common join of one run does not).
+  if (i + count != j)
+    std::memmove(r.runs + i + count, r.runs + j, sizeof(Run) * static_cast<std::size_t>(r.n - j));
   for (int k = 0; k < count; ++k) r.runs[i + k] = with[k];
   r.n += count - (j - i);
 }

@@ -241,16 +241,16 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
     edges.push_back(
         {first, bot.y, top.x + q, static_cast<i64>(i128{q} * dy - num), dy, step, dx - step * dy});
   }
-  std::vector<i64> xs;
-  xs.reserve(edges.size());
-  std::vector<int> hints;  // per span of a row, for the record's lookups
+  // A row's crossings (at most one per edge) and, per span of a row, the hint for the
+  // record's lookups; sized once for all rows.
+  std::vector<i64> xs(edges.size());
+  std::vector<int> hints(edges.size() / 2 + 1, 0);
   for (i64 y = y0; y < y1; ++y) {
-    xs.clear();
+    std::size_t n = 0;
     for (Edge& e : edges) {
       if (y < e.top_y || y >= e.bot_y) continue;
       // Insertion keeps the few crossings of a row sorted.
-      std::size_t j = xs.size();
-      xs.push_back(e.x);
+      std::size_t j = n++;
       for (; j > 0 && xs[j - 1] > e.x; --j) xs[j] = xs[j - 1];
       xs[j] = e.x;
       e.x += e.step;
@@ -260,8 +260,7 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
         ++e.x;
       }
     }
-    if (hints.size() < xs.size() / 2) hints.resize(xs.size() / 2, 0);
-    for (std::size_t j = 0; j + 1 < xs.size(); j += 2) s.Span(y, xs[j], xs[j + 1], c, hints[j / 2]);
+    for (std::size_t j = 0; j + 1 < n; j += 2) s.Span(y, xs[j], xs[j + 1], c, hints[j / 2]);
   }
 }
 
