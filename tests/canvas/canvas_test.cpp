@@ -155,6 +155,21 @@ TEST(CanvasClipping, EmptySurfaceTakesEverything) {
   EXPECT_TRUE(c.TakeDirty().IsEmpty());
 }
 
+// The bounding box of the pixels that differ between two bitmaps of one size (empty when none).
+Rect ChangedBox(const Bitmap& a, const Bitmap& b) {
+  Rect box{};
+  bool any = false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) {
+        box = any ? Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                         std::max(box.bottom, y + 1)}
+                  : Rect{x, y, x + 1, y + 1};
+        any = true;
+      }
+  return box;
+}
+
 // The dirty rectangle is the bounding box of the changed pixels (every shape here changes
 // the pixels it touches), and TakeDirty starts afresh.
 TEST(CanvasDirty, IsTheUnionOfTouchedPixels) {
@@ -187,16 +202,7 @@ TEST(CanvasDirty, IsTheUnionOfTouchedPixels) {
         c.Polygon({{coord(50), coord(40)}, {coord(50), coord(40)}, {coord(50), coord(40)}});
         break;
     }
-    Rect changed{};
-    bool any = false;
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 50; ++x)
-        if (b.Pixel(x, y) != before.Pixel(x, y)) {
-          if (!any) changed = {x, y, x + 1, y + 1};
-          changed = {std::min(changed.left, x), std::min(changed.top, y),
-                     std::max(changed.right, x + 1), std::max(changed.bottom, y + 1)};
-          any = true;
-        }
+    const Rect changed = ChangedBox(before, b);
     EXPECT_EQ(c.dirty(), changed) << "round " << round;
     EXPECT_EQ(c.TakeDirty(), changed);
     EXPECT_TRUE(c.TakeDirty().IsEmpty());
@@ -207,19 +213,6 @@ TEST(CanvasDirty, IsTheUnionOfTouchedPixels) {
 // mark only the pixels they change: a repeat marks nothing, a shape moved by a pixel marks
 // the band it moved by, not its whole area.
 TEST(CanvasDirty, RepaintsMarkOnlyWhatChanges) {
-  const auto changed_box = [](const Bitmap& a, const Bitmap& b) {
-    Rect box{};
-    bool any = false;
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x)
-        if (a.Pixel(x, y) != b.Pixel(x, y)) {
-          box = any ? Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                           std::max(box.bottom, y + 1)}
-                    : Rect{x, y, x + 1, y + 1};
-          any = true;
-        }
-    return box;
-  };
   Bitmap b(120, 90, 0xFFFFFF);
   BitmapCanvas c(b);
   c.SetBrushAndPenColour(0);
@@ -227,7 +220,7 @@ TEST(CanvasDirty, RepaintsMarkOnlyWhatChanges) {
   for (int s = -30; s < 20; ++s) {
     const Bitmap before = b;
     c.Polygon({{0, s}, {59, s + 40}, {60, s + 40}, {119, s}, {119, -100}, {0, -100}});
-    EXPECT_EQ(c.TakeDirty(), changed_box(before, b)) << "step " << s;
+    EXPECT_EQ(c.TakeDirty(), ChangedBox(before, b)) << "step " << s;
     c.Polygon({{0, s}, {59, s + 40}, {60, s + 40}, {119, s}, {119, -100}, {0, -100}});
     EXPECT_TRUE(c.TakeDirty().IsEmpty()) << "step " << s;
   }
@@ -251,7 +244,7 @@ TEST(CanvasDirty, RepaintsMarkOnlyWhatChanges) {
         c.Polygon({{r.left, r.top}, {r.right, r.bottom}, {coord(120), coord(90)}});
         break;
     }
-    EXPECT_EQ(c.TakeDirty().Bounds(), changed_box(before, b)) << "round " << round;
+    EXPECT_EQ(c.TakeDirty().Bounds(), ChangedBox(before, b)) << "round " << round;
     if (round % 25 == 24) b.Fill(0xFFFFFF);  // a new picture now and then
   }
 }
