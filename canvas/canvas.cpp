@@ -7,6 +7,7 @@
 #include "canvas/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +15,48 @@
 #include "canvas/raster.h"
 
 namespace canvas {
+
+// The shapes of the last polygons: kept rasterised once a shape comes a second time (a fade
+// that draws one shape many times, step after step), while a shape seen once is only noted,
+// so that polygons that change at every call cost no more than drawing them.
+struct BitmapCanvas::Shapes {
+  static constexpr std::size_t kKept = 4;
+  std::array<raster::PolygonRows, kKept> kept;
+  std::size_t next_kept = 0;  // the one to replace
+  std::array<std::vector<Point>, kKept> seen;
+  std::size_t next_seen = 0;
+
+  static bool SameShape(std::span<const Point> a, std::span<const Point> b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    for (std::size_t i = 1; i < a.size(); ++i)
+      if (std::int64_t{a[i].x} - a[0].x != std::int64_t{b[i].x} - b[0].x ||
+          std::int64_t{a[i].y} - a[0].y != std::int64_t{b[i].y} - b[0].y)
+        return false;
+    return true;
+  }
+
+  // The kept rows of this shape, or null: then draw it directly.
+  const raster::PolygonRows* Find(std::span<const Point> pts) {
+    for (const raster::PolygonRows& k : kept)
+      if (k.Matches(pts)) return &k;
+    for (std::vector<Point>& s : seen) {
+      if (!SameShape(s, pts)) continue;
+      s.clear();
+      raster::PolygonRows& k = kept[next_kept];
+      next_kept = (next_kept + 1) % kKept;
+      return k.Build(pts) ? &k : nullptr;
+    }
+    seen[next_seen].assign(pts.begin(), pts.end());
+    next_seen = (next_seen + 1) % kKept;
+    return nullptr;
+  }
+};
+
+BitmapCanvas::BitmapCanvas(Bitmap& target)
+    : bitmap_(&target), shapes_(std::make_unique<Shapes>()) {}
+BitmapCanvas::BitmapCanvas(BitmapCanvas&&) noexcept = default;
+BitmapCanvas& BitmapCanvas::operator=(BitmapCanvas&&) noexcept = default;
+BitmapCanvas::~BitmapCanvas() = default;
 
 DirtyRegion BitmapCanvas::TakeDirty() {
   const DirtyRegion d = dirty_;
@@ -68,8 +111,13 @@ void BitmapCanvas::DoPolygon(std::span<const Point> pts) {
   while (pts.size() > 1 && pts.back() == pts.front()) pts = pts.first(pts.size() - 1);
   if (pts.empty()) return;
   OnSurface([&](raster::Surface& s) {
-    if (!brush_.clear) raster::FillPolygon(s, pts, ToNative(brush_.colour));
-    raster::StrokePolyline(s, pts, true, ToNative(pen_.colour));
+    const std::uint32_t pen = ToNative(pen_.colour), brush = ToNative(brush_.colour);
+    if (const raster::PolygonRows* kept = shapes_->Find(pts)) {
+      kept->Draw(s, pts[0], !brush_.clear, brush, pen);
+      return;
+    }
+    if (!brush_.clear) raster::FillPolygon(s, pts, brush);
+    raster::StrokePolyline(s, pts, true, pen);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 #include "canvas/bitmap.h"
@@ -113,7 +114,10 @@ class Canvas {
 // polygon's fill included) and touches no pixel.
 class BitmapCanvas : public Canvas {
  public:
-  explicit BitmapCanvas(Bitmap& target) : bitmap_(&target) {}
+  explicit BitmapCanvas(Bitmap& target);
+  BitmapCanvas(BitmapCanvas&&) noexcept;
+  BitmapCanvas& operator=(BitmapCanvas&&) noexcept;
+  ~BitmapCanvas() override;
 
   Bitmap& bitmap() { return *bitmap_; }
   const Bitmap& bitmap() const { return *bitmap_; }
@@ -153,7 +157,11 @@ class BitmapCanvas : public Canvas {
   template <class Draw>
   void OnSurface(Draw&& draw);
 
+  // Polygons drawn again and again, kept rasterised (canvas.cpp).
+  struct Shapes;
+
   Bitmap* bitmap_;
+  std::unique_ptr<Shapes> shapes_;
   DirtyRegion dirty_;
   std::int64_t pixels_written_ = 0;
   PaintedRuns runs_;

@@ -10,8 +10,11 @@
 // coordinates reach are drawn without a record.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "canvas/fill_pixels.h"
 
 namespace canvas {
 
@@ -42,7 +45,18 @@ class PaintedRuns {
   // shape's successive rows meet runs at about the same index (a line's pixels, a polygon's
   // j-th span), so most lookups need no search. Without one the lookup starts at run 0.
   Written Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
-    // The common case of a repaint: one known run holds all of it.
+    Row& r = rows_[static_cast<std::size_t>(y)];
+    if (r.colour == c && r.n > 0) {
+      const int h = hint < r.n ? hint : r.n - 1;
+      Run& q = r.runs[h];
+      // The common case of a repaint: the hinted run holds all of it.
+      if (q.x0 <= x0 && q.x1 >= x1) return {};
+      // The next most common: a shape's edge moved on by a pixel or a few, so the span
+      // overlaps or touches the hinted run and no other; the run grows by what is written.
+      if (q.x0 <= x1 && q.x1 >= x0 && (h == 0 || r.runs[h - 1].x1 < x0) &&
+          (h + 1 == r.n || r.runs[h + 1].x0 > x1))
+        return Grow(row, q, x0, x1, c);
+    }
     if (Holds(y, x0, x1, c, hint)) return {};
     return FillSlow(row, y, x0, x1, c);
   }
@@ -100,6 +114,23 @@ class PaintedRuns {
       len -= half;
     }
     return static_cast<int>(first - r.runs) + (first->x1 < x);
+  }
+  // Writes the pixels of x0 <= x < x1 outside run q, which overlaps or touches the span, and
+  // makes q the union.
+  static Written Grow(std::uint32_t* row, Run& q, int x0, int x1, std::uint32_t c) {
+    Written w{x1, x0};
+    if (x0 < q.x0) {
+      FillPixels(row + x0, static_cast<std::size_t>(q.x0 - x0), c);
+      w = {x0, q.x0};
+      q.x0 = static_cast<std::uint16_t>(x0);
+    }
+    if (x1 > q.x1) {
+      FillPixels(row + q.x1, static_cast<std::size_t>(x1 - q.x1), c);
+      w.x0 = std::min<int>(w.x0, q.x1);
+      w.x1 = x1;
+      q.x1 = static_cast<std::uint16_t>(x1);
+    }
+    return w;
   }
   // Replaces runs [i, j) of row r by the `count` runs of `with`; when the row would overflow,
   // `with[optional]` (if >= 0) is left out first, then the shorter of the others.

@@ -1,7 +1,10 @@
 #include "canvas/raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "canvas/fill_pixels.h"
@@ -204,55 +207,47 @@ void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::ui
 
 // ---- Polygon fill ------------------------------------------------------------------------
 
-void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
-  const std::size_t n = pts.size();
-  if (n < 3) return;
-  i64 ymin = INT64_MAX, ymax = INT64_MIN;
-  for (const Point& p : pts) {
-    ymin = std::min<i64>(ymin, p.y);
-    ymax = std::max<i64>(ymax, p.y);
+namespace {
+
+// The crossings of a polygon's edges with rows y0 <= y < y1, row after row. The
+// non-horizontal edges, top end first, are built once for all rows. Each keeps its crossing of
+// the current row as x = top_x + q with q = ceil((y - top_y) dx / dy), carried from row to row
+// by whole and remainder steps: one division per edge, not one per row. Pixel centres on or
+// right of a crossing are inside (left edges in, right out), so by the alternate rule a row's
+// inside spans run from crossing 2j to crossing 2j + 1.
+class Crossings {
+ public:
+  Crossings(std::span<const Point> pts, i64 y0, i64 y1) : y_(y0) {
+    const std::size_t n = pts.size();
+    edges_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = pts[i], b = pts[(i + 1) % n];
+      if (a.y == b.y) continue;
+      const Point& top = a.y < b.y ? a : b;
+      const Point& bot = a.y < b.y ? b : a;
+      if (bot.y <= y0 || top.y >= y1) continue;
+      const i64 dx = i64{bot.x} - top.x, dy = i64{bot.y} - top.y;
+      const i64 first = std::max<i64>(top.y, y0);
+      const i128 num = i128{first - top.y} * dx;
+      const i64 q = CeilDiv(num, dy);
+      const i64 step = FloorDiv(dx, dy);
+      edges_.push_back({first, bot.y, top.x + q, static_cast<i64>(i128{q} * dy - num), dy, step,
+                        dx - step * dy});
+    }
+    xs_.resize(edges_.size());
   }
-  const i64 y0 = std::max<i64>(ymin, s.top()), y1 = std::min<i64>(ymax, s.bottom());
-  if (y0 >= y1) return;
-  // The non-horizontal edges, top end first, built once for all rows. Each keeps its
-  // crossing of the current row as x = top_x + q with q = ceil((y - top_y) dx / dy), carried
-  // from row to row by whole and remainder steps: one division per edge, not one per row.
-  struct Edge {
-    i64 top_y, bot_y;
-    i64 x;           // crossing of the current row
-    i64 rem;         // (q dy - (y - top_y) dx), in [0, dy)
-    i64 dy;          // > 0
-    i64 step, frac;  // dx = step dy + frac, 0 <= frac < dy
-  };
-  std::vector<Edge> edges;
-  edges.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point a = pts[i], b = pts[(i + 1) % n];
-    if (a.y == b.y) continue;
-    const Point& top = a.y < b.y ? a : b;
-    const Point& bot = a.y < b.y ? b : a;
-    if (bot.y <= y0 || top.y >= y1) continue;
-    const i64 dx = i64{bot.x} - top.x, dy = i64{bot.y} - top.y;
-    const i64 first = std::max<i64>(top.y, y0);
-    // Pixel centres on or right of the crossing are inside (left edges in, right out).
-    const i128 num = i128{first - top.y} * dx;
-    const i64 q = CeilDiv(num, dy);
-    const i64 step = FloorDiv(dx, dy);
-    edges.push_back(
-        {first, bot.y, top.x + q, static_cast<i64>(i128{q} * dy - num), dy, step, dx - step * dy});
-  }
-  // A row's crossings (at most one per edge) and, per span of a row, the hint for the
-  // record's lookups; sized once for all rows.
-  std::vector<i64> xs(edges.size());
-  std::vector<int> hints(edges.size() / 2 + 1, 0);
-  for (i64 y = y0; y < y1; ++y) {
+
+  // At most one crossing per edge: the most a row can have.
+  std::size_t MaxPerRow() const { return edges_.size(); }
+  // The crossings of the next row (y0 first), sorted; their count.
+  std::size_t NextRow() {
     std::size_t n = 0;
-    for (Edge& e : edges) {
-      if (y < e.top_y || y >= e.bot_y) continue;
+    for (Edge& e : edges_) {
+      if (y_ < e.top_y || y_ >= e.bot_y) continue;
       // Insertion keeps the few crossings of a row sorted.
       std::size_t j = n++;
-      for (; j > 0 && xs[j - 1] > e.x; --j) xs[j] = xs[j - 1];
-      xs[j] = e.x;
+      for (; j > 0 && xs_[j - 1] > e.x; --j) xs_[j] = xs_[j - 1];
+      xs_[j] = e.x;
       e.x += e.step;
       e.rem -= e.frac;
       if (e.rem < 0) {
@@ -260,7 +255,188 @@ void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
         ++e.x;
       }
     }
-    for (std::size_t j = 0; j + 1 < n; j += 2) s.Span(y, xs[j], xs[j + 1], c, hints[j / 2]);
+    ++y_;
+    return n;
+  }
+  i64 x(std::size_t j) const { return xs_[j]; }
+
+ private:
+  struct Edge {
+    i64 top_y, bot_y;
+    i64 x;           // crossing of the current row
+    i64 rem;         // (q dy - (y - top_y) dx), in [0, dy)
+    i64 dy;          // > 0
+    i64 step, frac;  // dx = step dy + frac, 0 <= frac < dy
+  };
+  i64 y_;
+  std::vector<Edge> edges_;
+  std::vector<i64> xs_;
+};
+
+// The rows a polygon's interior covers, ymin <= y < ymax, within the surface's.
+std::pair<i64, i64> FillRows(const Surface& s, std::span<const Point> pts) {
+  i64 ymin = INT64_MAX, ymax = INT64_MIN;
+  for (const Point& p : pts) {
+    ymin = std::min<i64>(ymin, p.y);
+    ymax = std::max<i64>(ymax, p.y);
+  }
+  return {std::max<i64>(ymin, s.top()), std::min<i64>(ymax, s.bottom())};
+}
+
+}  // namespace
+
+void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c) {
+  if (pts.size() < 3) return;
+  const auto [y0, y1] = FillRows(s, pts);
+  if (y0 >= y1) return;
+  Crossings rows(pts, y0, y1);
+  // Per span of a row, the hint for the record's lookups.
+  std::vector<int> hints(rows.MaxPerRow() / 2 + 1, 0);
+  for (i64 y = y0; y < y1; ++y) {
+    const std::size_t n = rows.NextRow();
+    for (std::size_t j = 0; j + 1 < n; j += 2) s.Span(y, rows.x(j), rows.x(j + 1), c, hints[j / 2]);
+  }
+}
+
+namespace {
+
+// Pixels x0 <= x < x1 of row y.
+struct RowRun {
+  int y, x0, x1;
+};
+
+// Appends a line's pixels as one run per row, rows from the top down: a line's rows change
+// monotonically and its pixels on one row are consecutive along it.
+void AppendLineRuns(const LineWalk& lw, std::vector<RowRun>& out) {
+  if (lw.first > lw.last) return;
+  const std::size_t from = out.size();
+  const i128 num = i128{2} * lw.first * lw.k + lw.n - lw.bias;
+  const i64 two_n = 2 * lw.n, two_k = 2 * lw.k;
+  i64 rem = static_cast<i64>(num % two_n);
+  i64 major = lw.major0 + lw.smajor * lw.first;
+  i64 minor = lw.minor0 + lw.sminor * static_cast<i64>(num / two_n);
+  for (i64 i = lw.first; i <= lw.last; ++i) {
+    const int x = static_cast<int>(lw.xmajor ? major : minor);
+    const int y = static_cast<int>(lw.xmajor ? minor : major);
+    if (out.size() > from && out.back().y == y) {
+      out.back().x0 = std::min(out.back().x0, x);
+      out.back().x1 = std::max(out.back().x1, x + 1);
+    } else {
+      out.push_back({y, x, x + 1});
+    }
+    major += lw.smajor;
+    rem += two_k;
+    if (rem >= two_n) {
+      rem -= two_n;
+      minor += lw.sminor;
+    }
+  }
+  if (out[from].y > out.back().y)
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+}
+
+}  // namespace
+
+// A shape is kept when its rows and width stay within these: about what a few screens span.
+constexpr i64 kKeptRows = 1 << 14, kKeptWidth = 1 << 16;
+constexpr std::size_t kKeptPoints = 64;
+
+bool PolygonRows::Build(std::span<const Point> pts) {
+  spans_.clear();
+  at_.clear();
+  shape_.clear();
+  const std::size_t n = pts.size();
+  if (n < 3 || n > kKeptPoints) return false;
+  i64 x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds relative to the first point
+  for (const Point& p : pts) {
+    const i64 dx = i64{p.x} - pts[0].x, dy = i64{p.y} - pts[0].y;
+    x0 = std::min(x0, dx);
+    x1 = std::max(x1, dx);
+    y0 = std::min(y0, dy);
+    y1 = std::max(y1, dy);
+  }
+  if (y1 - y0 >= kKeptRows || x1 - x0 >= kKeptWidth) return false;
+  const int rows = static_cast<int>(y1 - y0 + 1), width = static_cast<int>(x1 - x0 + 1);
+  corner_ = {static_cast<int>(x0), static_cast<int>(y0)};
+  // The shape with its bounds' corner at (0, 0): nothing of it is clipped.
+  std::vector<Point> local(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) shape_.push_back({pts[i].x - pts[0].x, pts[i].y - pts[0].y});
+    local[i] = {static_cast<int>(pts[i].x - pts[0].x - x0),
+                static_cast<int>(pts[i].y - pts[0].y - y0)};
+  }
+  // The outline's runs of all edges, bucketed by row.
+  std::vector<RowRun> outline;
+  for (std::size_t i = 0; i < n; ++i)
+    AppendLineRuns(WalkLine(local[i], local[(i + 1) % n], width, 0, rows), outline);
+  std::vector<std::uint32_t> first(static_cast<std::size_t>(rows) + 1, 0);
+  for (const RowRun& r : outline) ++first[static_cast<std::size_t>(r.y) + 1];
+  for (int r = 0; r < rows; ++r) first[r + 1] += first[r];
+  std::vector<Span> by_row(outline.size());
+  {
+    std::vector<std::uint32_t> fill = first;
+    for (const RowRun& r : outline) by_row[fill[static_cast<std::size_t>(r.y)]++] = {r.x0, r.x1};
+  }
+  const auto by_x = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
+  Crossings inside(local, 0, rows - 1);  // the interior's rows: 0 <= y < rows - 1
+  at_.reserve(3 * static_cast<std::size_t>(rows) + 1);
+  at_.push_back(0);
+  for (int r = 0; r < rows; ++r) {
+    const std::size_t begin = spans_.size();
+    if (r < rows - 1) {
+      const std::size_t k = inside.NextRow();
+      for (std::size_t j = 0; j + 1 < k; j += 2)
+        if (inside.x(j) < inside.x(j + 1))
+          spans_.push_back({static_cast<int>(inside.x(j)), static_cast<int>(inside.x(j + 1))});
+    }
+    at_.push_back(static_cast<std::uint32_t>(spans_.size()));
+    const std::size_t lines = spans_.size();
+    spans_.insert(spans_.end(), by_row.begin() + first[r], by_row.begin() + first[r + 1]);
+    std::sort(spans_.begin() + static_cast<std::ptrdiff_t>(lines), spans_.end(), by_x);
+    at_.push_back(static_cast<std::uint32_t>(spans_.size()));
+    // The union: both lists merged, touching spans joined.
+    std::vector<Span> all(spans_.begin() + static_cast<std::ptrdiff_t>(begin), spans_.end());
+    std::sort(all.begin(), all.end(), by_x);
+    for (std::size_t i = 0; i < all.size();) {
+      Span u = all[i++];
+      while (i < all.size() && all[i].x0 <= u.x1) u.x1 = std::max(u.x1, all[i++].x1);
+      spans_.push_back(u);
+    }
+    at_.push_back(static_cast<std::uint32_t>(spans_.size()));
+  }
+  return true;
+}
+
+bool PolygonRows::Matches(std::span<const Point> pts) const {
+  if (at_.empty() || pts.size() != shape_.size() + 1) return false;
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    const Point& d = shape_[i - 1];
+    if (i64{pts[i].x} - pts[0].x != d.x || i64{pts[i].y} - pts[0].y != d.y) return false;
+  }
+  return true;
+}
+
+void PolygonRows::Draw(Surface& s, Point first, bool fill, std::uint32_t brush,
+                       std::uint32_t pen) const {
+  const i64 ox = i64{first.x} + corner_.x, oy = i64{first.y} + corner_.y;
+  const i64 rows = static_cast<i64>(at_.size() / 3);
+  const i64 r0 = std::max<i64>(0, s.top() - oy), r1 = std::min<i64>(rows, s.bottom() - oy);
+  // Hints for the record's lookups, per span of a row.
+  std::array<int, 16> hints{};
+  const auto draw = [&](i64 y, std::uint32_t from, std::uint32_t to, std::uint32_t c) {
+    for (std::uint32_t i = from; i < to; ++i)
+      s.Span(y, ox + spans_[i].x0, ox + spans_[i].x1, c,
+             hints[std::min<std::uint32_t>(i - from, 15)]);
+  };
+  for (i64 r = r0; r < r1; ++r) {
+    const std::uint32_t* at = &at_[3 * static_cast<std::size_t>(r)];
+    if (fill && brush == pen) {
+      draw(oy + r, at[2], at[3], pen);
+    } else {
+      // Interior first, then the outline over it, as the GDI draws them.
+      if (fill) draw(oy + r, at[0], at[1], brush);
+      draw(oy + r, at[1], at[2], pen);
+    }
   }
 }
 

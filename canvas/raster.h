@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "canvas/bitmap.h"
 #include "canvas/geometry.h"
@@ -119,6 +120,36 @@ void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::ui
 
 // Interior of a polygon by the alternate (even-odd) rule.
 void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
+
+// A polygon rasterised once, row by row, to be drawn again wherever the same shape comes back.
+// Polygon fill and lines are the same under a move by whole pixels, so a moved copy of the
+// shape writes the same rows, moved. Per row it keeps the interior's spans, the one-pixel
+// outline's runs and their union (what a shape in one colour writes), each sorted, in the
+// shape's own coordinates. Fades draw many copies of one shape (the teeth of a jaw, step
+// after step): a copy then costs the record's lookups of its rows and nothing else.
+class PolygonRows {
+ public:
+  // Rasterises pts (closed, at least 3 points); false, keeping nothing, for a shape too large
+  // to keep.
+  bool Build(std::span<const Point> pts);
+  // Whether pts is the kept shape, at any place.
+  bool Matches(std::span<const Point> pts) const;
+  // Draws the kept shape moved so that its first point lies at `first`: the interior in
+  // `brush` (unless `fill` is false), then the outline in `pen`, the pixels FillPolygon and
+  // StrokePolyline write.
+  void Draw(Surface& s, Point first, bool fill, std::uint32_t brush, std::uint32_t pen) const;
+
+ private:
+  struct Span {
+    int x0, x1;
+  };
+  // Per row r: spans_[at_[3r] .. at_[3r + 1]) the interior, .. at_[3r + 2]) the outline,
+  // .. at_[3r + 3]) their union.
+  std::vector<Span> spans_;
+  std::vector<std::uint32_t> at_;
+  std::vector<Point> shape_;  // the points less the first
+  Point corner_{};            // row 0, column 0 of the rows, less the first point
+};
 
 // The rectangle with a pen one or three pixels wide (0 counts as 1).
 void DrawRectangle(Surface& s, Rect r, int pen_width, std::uint32_t pen, bool clear,
