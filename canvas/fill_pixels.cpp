@@ -6,6 +6,11 @@
 namespace canvas {
 
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t c) {
+  // The few pixels an edge moves on by in a step: a call into the C library costs more.
+  if (n <= 8) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = c;
+    return;
+  }
   const std::uint8_t b = c & 0xFF;
   if (c == b * 0x01010101u) {  // black, white: every byte alike, as memset writes
     std::memset(p, b, n * sizeof *p);
