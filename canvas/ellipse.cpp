@@ -65,12 +65,25 @@ bool StepWalk(i128 A, i128 B, i64 x_stop, i64 y_stop, Visit&& visit) {
   const Axes e(A, B);
   const i64 x_end = std::max<i64>(x_stop, 0), y_end = std::min(y_stop, static_cast<i64>(B));
   i64 x = static_cast<i64>(A), y = static_cast<i64>(B % 2);
+  // f is separable, f(x - 2, y + 2) = f + gx + gy with gx = f(x - 2, y) - f = B2 (4 - 4x) and
+  // gy = f(x, y + 2) - f = A2 (4y + 4), so the tests below are the ones stated above:
+  // 2 f(x - 2, y + 2) >= gx and <= gy. All three are carried along by additions.
+  i128 f = e.f(x, y), gx = e.B2 * (4 - 4 * i128{x}), gy = e.A2 * (4 * i128{y} + 4);
+  const i128 step_gx = 8 * e.B2, step_gy = 8 * e.A2;
   for (; x >= x_end && y <= y_end;) {
     visit(x, y);
-    const i128 f0 = e.f(x, y), d2 = 2 * e.f(x - 2, y + 2);
-    const bool in = d2 >= e.f(x - 2, y) - f0, out = d2 <= e.f(x, y + 2) - f0;
-    if (in) x -= 2;
-    if (out) y += 2;
+    const i128 f2 = 2 * f;
+    const bool in = f2 + gx + 2 * gy >= 0, out = f2 + 2 * gx + gy <= 0;
+    if (in) {
+      f += gx;
+      gx += step_gx;
+      x -= 2;
+    }
+    if (out) {
+      f += gy;
+      gy += step_gy;
+      y += 2;
+    }
   }
   return x < 0 || y > B;
 }
@@ -187,6 +200,21 @@ class RowRuns {
   void Add(i64 y, i64 x0, i64 x1) {
     if (y < y0_ || y - y0_ >= static_cast<i64>(count_)) return;
     Row& row = rows_[static_cast<std::size_t>(y - y0_)];
+    // Mostly a stroke lands on or beside the first or the last run of its row (an outline
+    // crosses a row on its left and on its right) and touches no other: that run grows. Or it
+    // starts a row, or a run right of all others.
+    if (row.n == 0 || (x0 > row.run[row.n - 1].x1 + 1 && row.n < kRuns)) {
+      row.run[row.n++] = {x0, x1};
+      return;
+    }
+    const int h = row.run[0].x1 + 1 >= x0 ? 0 : row.n - 1;
+    Run& q = row.run[h];
+    if (q.x1 + 1 >= x0 && q.x0 <= x1 + 1 && (h == 0 || row.run[h - 1].x1 + 1 < x0) &&
+        (h + 1 == row.n || row.run[h + 1].x0 > x1 + 1)) {
+      q.x0 = std::min(q.x0, x0);
+      q.x1 = std::max(q.x1, x1);
+      return;
+    }
     int i = 0;
     while (i < row.n && row.run[i].x1 + 1 < x0) ++i;  // runs wholly left of the new one
     int j = i;
