@@ -186,20 +186,47 @@ class EllipseShape {
 
 // ---- The three-pixel pen ------------------------------------------------------------------
 
-// Runs of pixels per row, kept sorted, disjoint and not touching; ends inclusive.
+// Runs of pixels per row, kept sorted, disjoint and not touching; ends inclusive. Columns are
+// kept within lo..hi, one pixel beyond each side of the surface: what lies beyond stays
+// beyond, and a gap that clamping closes lies wholly beyond. A row's runs share one cache
+// line, and the rows' storage is kept from one outline to the next.
 class RowRuns {
  public:
   // Only the counts start at zero: a row's runs are written before they are read.
-  RowRuns(i64 y0, i64 y1)
-      : y0_(y0),
-        count_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))),
-        rows_(new Row[count_]) {
+  RowRuns(i64 y0, i64 y1, i64 lo, i64 hi)
+      : y0_(y0), count_(static_cast<std::size_t>(std::max<i64>(y1 - y0, 0))), lo_(lo), hi_(hi) {
+    static thread_local std::vector<Row> storage;
+    if (storage.size() < count_) storage.resize(count_);
+    rows_ = storage.data();
     for (std::size_t k = 0; k < count_; ++k) rows_[k].n = 0;
   }
 
-  void Add(i64 y, i64 x0, i64 x1) {
+  void Add(i64 y, i64 wide_x0, i64 wide_x1) {
     if (y < y0_ || y - y0_ >= static_cast<i64>(count_)) return;
-    Row& row = rows_[static_cast<std::size_t>(y - y0_)];
+    const int x0 = static_cast<int>(std::clamp(wide_x0, lo_, hi_));
+    const int x1 = static_cast<int>(std::clamp(wide_x1, lo_, hi_));
+    Add(rows_[static_cast<std::size_t>(y - y0_)], x0, x1);
+  }
+
+  // visit(y, i, x0, x1) for run i of row y, rows from the top.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t k = 0; k < count_; ++k)
+      for (int i = 0; i < rows_[k].n; ++i)
+        visit(y0_ + static_cast<i64>(k), i, rows_[k].run[i].x0, rows_[k].run[i].x1);
+  }
+
+ private:
+  static constexpr int kRuns = 7;
+  struct Run {
+    int x0, x1;
+  };
+  struct alignas(64) Row {
+    int n;
+    Run run[kRuns];
+  };
+
+  static void Add(Row& row, int x0, int x1) {
     // Mostly a stroke lands on or beside the first or the last run of its row (an outline
     // crosses a row on its left and on its right) and touches no other: that run grows. Or it
     // starts a row, or a run right of all others.
@@ -243,25 +270,45 @@ class RowRuns {
     row.run[i] = {x0, x1};
   }
 
-  template <class Visit>
-  void ForEach(Visit&& visit) const {
-    for (std::size_t k = 0; k < count_; ++k)
-      for (int i = 0; i < rows_[k].n; ++i)
-        visit(y0_ + static_cast<i64>(k), rows_[k].run[i].x0, rows_[k].run[i].x1);
+  i64 y0_;
+  std::size_t count_;
+  i64 lo_, hi_;
+  Row* rows_;
+};
+
+// A quadrant's strokes, joined before they reach the row table: consecutive steps of a walk
+// stroke the same few rows, each a pixel on from the last, so most strokes touch the one
+// before them on their row and only the joined run goes into the table. Runs that touch
+// join in the table anyway, so what it ends with is the same.
+class QuadrantStrokes {
+ public:
+  explicit QuadrantStrokes(RowRuns& rows) : rows_(rows) {}
+
+  void Add(i64 y, i64 x0, i64 x1) {
+    Pending& p = pending_[static_cast<std::size_t>(y & 7)];
+    if (p.used && p.y == y && p.x1 + 1 >= x0 && p.x0 <= x1 + 1) {
+      p.x0 = std::min(p.x0, x0);
+      p.x1 = std::max(p.x1, x1);
+      return;
+    }
+    if (p.used) rows_.Add(p.y, p.x0, p.x1);
+    p = {true, y, x0, x1};
+  }
+  // Puts what is pending into the table; before the table is read.
+  void Flush() {
+    for (Pending& p : pending_) {
+      if (p.used) rows_.Add(p.y, p.x0, p.x1);
+      p.used = false;
+    }
   }
 
  private:
-  static constexpr int kRuns = 8;
-  struct Run {
-    i64 x0, x1;
+  struct Pending {
+    bool used = false;
+    i64 y = 0, x0 = 0, x1 = 0;
   };
-  struct Row {
-    int n;
-    Run run[kRuns];
-  };
-  i64 y0_;
-  std::size_t count_;
-  std::unique_ptr<Row[]> rows_;
+  RowRuns& rows_;
+  Pending pending_[8];  // by row, modulo 8: a stroke spans 4 rows, a step moves by 1
 };
 
 // The three-pixel pen's stroke along one step between neighbouring points of an outline, as
@@ -281,7 +328,8 @@ constexpr StepShape kDown = {-1, 4, {{0, 0}, {-1, 1}, {-1, 1}, {0, 0}}};
 constexpr StepShape kDownRight = {-1, 4, {{0, 2}, {-1, 1}, {-1, 2}, {1, 1}}};
 constexpr StepShape kUpRight = {-2, 4, {{1, 1}, {-1, 2}, {-1, 1}, {0, 2}}};
 
-void StrokeStep(RowRuns& rows, i64 ax, i64 ay, i64 bx, i64 by) {
+template <class Rows>
+void StrokeStep(Rows& rows, i64 ax, i64 ay, i64 bx, i64 by) {
   if (bx < ax || (bx == ax && by < ay)) {
     std::swap(ax, bx);
     std::swap(ay, by);
@@ -317,7 +365,9 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
   // sums are even.
   auto px = [&](i64 x) { return (2 * l + A + x) / 2; };
   auto py = [&](i64 y) { return (2 * t + B + y) / 2; };
-  RowRuns rows(y0, y1);
+  RowRuns rows(y0, y1, -1, s.width());
+  QuadrantStrokes quadrants[4] = {QuadrantStrokes(rows), QuadrantStrokes(rows),
+                                  QuadrantStrokes(rows), QuadrantStrokes(rows)};
   // One walk strokes all four quadrants, each mirrored copy from its previous point. A step's
   // stroke reaches 2 pixels beyond its ends and a step is one pixel long, so points whose
   // columns lie more than 3 pixels (6 doubled units) off the surface on both sides of the
@@ -337,7 +387,7 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
     for (int q = 0; q < 4; ++q) {
       const i64 ax = px(kSx[q] * (started ? last_x : x)), bx = px(kSx[q] * x);
       if (std::max(ax, bx) < -2 || std::min(ax, bx) > right) continue;
-      StrokeStep(rows, ax, py(kSy[q] * (started ? last_y : y)), bx, py(kSy[q] * y));
+      StrokeStep(quadrants[q], ax, py(kSy[q] * (started ? last_y : y)), bx, py(kSy[q] * y));
     }
     if (!started) {
       first_x = x;
@@ -354,7 +404,10 @@ void ThreePixelOutline(Surface& s, i64 l, i64 t, i64 r, i64 b, std::uint32_t pen
       StrokeStep(rows, px(last_x), py(sy * last_y), px(-last_x), py(sy * last_y));
   for (const i64 sx : {1, -1})
     StrokeStep(rows, px(sx * first_x), py(-first_y), px(sx * first_x), py(first_y));
-  rows.ForEach([&](i64 y, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hint); });
+  for (QuadrantStrokes& q : quadrants) q.Flush();
+  // A hint per run of a row: the left and the right side of the ring each keep theirs.
+  int hints[8] = {};
+  rows.ForEach([&](i64 y, int i, i64 x0, i64 x1) { s.Span(y, x0, x1 + 1, pen, hints[i]); });
 }
 
 }  // namespace
