@@ -189,13 +189,17 @@ class ImageWidget : public Hooked<QWidget> {
       for (const canvas::Rect& r : d.Rects()) repaint(ToQRect(r));
       return;
     }
+    // Before its window's first expose a put shows nothing (X keeps no contents of a window
+    // not yet on screen), and that expose puts the whole picture: a full frame once, not twice.
+    const QWindow* handle = windowHandle();
+    const bool exposed = handle != nullptr && handle->isExposed();
     for (const canvas::Rect& dr : d.Rects()) {
       const QRect r = ToQRect(dr);
       // The labels' windows cover their part of the put; they draw it themselves.
-      Put(r);
+      if (exposed) Put(r);
       UpdateLabelsOver(r);
     }
-    AfterPuts();
+    if (exposed) AfterPuts();
   }
 
   std::function<void(const canvas::Rect&)> on_present;
