@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures screensaver runs of the Linux program on virtual X displays (Xvfb), and of
 # tunkel.scr under Wine where the Windows build has made it, and prints:
-#   - start to first frame at 1920 x 1080 and 3840 x 2160 (the best of 3 starts each), beside
-#     the time the screen copy alone took in the same start;
+#   - start (the exec of the program) to first frame at 1920 x 1080 and 3840 x 2160 (the best
+#     of 3 starts each), beside the time the screen copy alone took in the same start;
 #   - processor use during the fade (first step to last) for fades 1, 8, 15 and 21 at both
 #     sizes, the program's and the X server's, and while the program waits after the fade;
 #   - peak resident memory at 3840 x 2160 against the same program's peak at 320 x 240 (the
@@ -146,8 +146,13 @@ first_frame() (
   settings "$dir/tunkel.CFG" 1
   local best="" n start
   for n in 1 2 3; do
-    start=$(now_ns)
-    "$dir/tunkel" /S 2>"$dir/stderr.$n" &
+    # The start is taken in the process that then becomes the program, just before its exec:
+    # the shell's own forks (of date, of the program) are not the program's time.
+    (
+      t=${EPOCHREALTIME//[!0-9]/}
+      echo "${t}000" >"$dir/start.$n"
+      exec "$dir/tunkel" /S 2>"$dir/stderr.$n"
+    ) &
     pid=$!
     for _ in $(seq 200); do grep -q '^first-frame-ns' "$dir/stderr.$n" && break; sleep 0.05; done
     sleep 0.3
@@ -158,6 +163,7 @@ first_frame() (
     local ff copy0 copy1
     ff=$(mark first-frame) copy0=$(mark copy-begin) copy1=$(mark copy-end)
     [[ -n "$ff" ]] || continue
+    start=$(cat "$dir/start.$n")
     local ms copy_ms="" main_ms qt_ms
     ms=$(((ff - start) / 1000000))
     [[ -n "$copy0" && -n "$copy1" ]] && copy_ms=$(awk -v a="$copy0" -v b="$copy1" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
