@@ -47,9 +47,10 @@ install_program() {
   cp "$1" "$prog"
 }
 
-# start_xvfb W H: a server on a free display (-displayfd), kept alive between clients.
+# start_xvfb W H [XVFB_ARG...]: a server on a free display (-displayfd), kept alive between
+# clients.
 start_xvfb() {
-  start_xvfb_in "$e2e_tmp" "$1" "$2"
+  start_xvfb_in "$e2e_tmp" "$@"
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
