@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The first picture of a /S run is the desktop as it was, pixel for pixel, on a screen of an
 # odd width whose every pixel differs from its neighbours (a row or a column out of place
-# shows): with the X server's shared memory, where the copy is taken while the toolkit
-# starts, in bands of rows, and without it, where the toolkit grabs the screen.
+# shows): with the X server's shared memory, where the copy lands in the shared picture, and
+# without it, where the toolkit grabs the screen.
 source "$(dirname "$0")/lib.sh"
 need_tools Xvfb xdotool xwininfo xsetroot display import convert compare
 install_program "${1:-}"
