@@ -84,7 +84,9 @@ fade_run() (
   dir=$(mktemp -d "$tmp/run.XXXXXX")
   local x_pid="" pid="" ws_pid=""
   # Without errexit: a kill of a process that has ended already must not skip the others.
-  trap 'set +e; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$ws_pid" ]] && kill "$ws_pid" 2>/dev/null; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+  # A Wine run leaves the prefix's own processes (services, explorer, ...) behind: its server
+  # ends them all before it is stopped.
+  trap 'set +e; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$ws_pid" ]] && { wineserver -k 2>/dev/null; kill "$ws_pid" 2>/dev/null; }; [[ -n "$x_pid" ]] && kill "$x_pid" 2>/dev/null; wait 2>/dev/null' EXIT
   trap 'exit 1' TERM INT
   start_x "$dir" "$size"
   local log
