@@ -87,12 +87,13 @@ void BitmapCanvas::DoFrameRect(const Rect& r) {
   if (brush_.clear || r.IsEmpty()) return;
   const std::uint32_t c = ToNative(brush_.colour);
   const std::int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
-  OnSurface([&](raster::Surface& s) {
-    s.FillBox(l, t, rr, t + 1, c);
-    s.FillBox(l, b - 1, rr, b, c);
-    s.FillBox(l, t, l + 1, b, c);
-    s.FillBox(rr - 1, t, rr, b, c);
-  });
+  // Each side on its own: the dirty region then holds four thin strips, not the frame's
+  // whole box (a frame closing in from the screen's edges would present the screen at every
+  // step).
+  OnSurface([&](raster::Surface& s) { s.FillBox(l, t, rr, t + 1, c); });
+  OnSurface([&](raster::Surface& s) { s.FillBox(l, b - 1, rr, b, c); });
+  OnSurface([&](raster::Surface& s) { s.FillBox(l, t, l + 1, b, c); });
+  OnSurface([&](raster::Surface& s) { s.FillBox(rr - 1, t, rr, b, c); });
 }
 
 void BitmapCanvas::DoSetPixel(std::int32_t x, std::int32_t y, Colour c) {

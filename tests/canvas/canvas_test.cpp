@@ -249,6 +249,20 @@ TEST(CanvasDirty, RepaintsMarkOnlyWhatChanges) {
   }
 }
 
+// A frame far larger than the slack of a merge is presented as its sides, not as its box.
+TEST(CanvasDirty, ALargeFrameMarksItsSidesNotItsBox) {
+  Bitmap b(1000, 800, 0xFFFFFF);
+  BitmapCanvas c(b);
+  c.SetBrushColour(0);
+  const Bitmap before = b;
+  c.FrameRect({10, 20, 990, 780});
+  const canvas::DirtyRegion d = c.TakeDirty();
+  EXPECT_EQ(d.Bounds(), ChangedBox(before, b));
+  std::int64_t area = 0;
+  for (const Rect& r : d.Rects()) area += std::int64_t{r.right - r.left} * (r.bottom - r.top);
+  EXPECT_LE(area, 2 * (980 + 760));
+}
+
 TEST(CanvasDirty, UnionGrowsOverOperationsAndCopies) {
   Bitmap b(100, 80, 0xFFFFFF);
   BitmapCanvas c(b);
