@@ -16,14 +16,20 @@
 
 namespace canvas {
 
-// The shapes of the last polygons: kept rasterised once a shape comes a second time (a fade
-// that draws one shape many times, step after step), while a shape seen once is only noted,
-// so that polygons that change at every call cost no more than drawing them.
+// The shapes of the last polygons: kept rasterised once a shape comes a third time (a fade
+// that draws one shape many times, step after step), while a shape seen less is only noted,
+// so that polygons that change at every call, or come twice and change, cost no more than
+// drawing them.
 struct BitmapCanvas::Shapes {
-  static constexpr std::size_t kKept = 4;
+  // Enough for the most shapes a fade repeats in one step (the light X: 8, each twice).
+  static constexpr std::size_t kKept = 16;
   std::array<raster::PolygonRows, kKept> kept;
   std::size_t next_kept = 0;  // the one to replace
-  std::array<std::vector<Point>, kKept> seen;
+  struct Seen {
+    std::vector<Point> pts;
+    int times = 0;
+  };
+  std::array<Seen, kKept> seen;
   std::size_t next_seen = 0;
 
   static bool SameShape(std::span<const Point> a, std::span<const Point> b) {
@@ -39,14 +45,17 @@ struct BitmapCanvas::Shapes {
   const raster::PolygonRows* Find(std::span<const Point> pts) {
     for (const raster::PolygonRows& k : kept)
       if (k.Matches(pts)) return &k;
-    for (std::vector<Point>& s : seen) {
-      if (!SameShape(s, pts)) continue;
-      s.clear();
+    for (Seen& s : seen) {
+      if (!SameShape(s.pts, pts)) continue;
+      if (++s.times < 3) return nullptr;
+      s.pts.clear();
       raster::PolygonRows& k = kept[next_kept];
       next_kept = (next_kept + 1) % kKept;
       return k.Build(pts) ? &k : nullptr;
     }
-    seen[next_seen].assign(pts.begin(), pts.end());
+    Seen& s = seen[next_seen];
+    s.pts.assign(pts.begin(), pts.end());
+    s.times = 1;
     next_seen = (next_seen + 1) % kKept;
     return nullptr;
   }

@@ -379,7 +379,9 @@ bool PolygonRows::Build(std::span<const Point> pts) {
   const auto by_x = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
   Crossings inside(local, 0, rows - 1);  // the interior's rows: 0 <= y < rows - 1
   at_.reserve(3 * static_cast<std::size_t>(rows) + 1);
+  spans_.reserve(3 * static_cast<std::size_t>(rows));
   at_.push_back(0);
+  std::vector<Span> all;  // one row's interior and outline together
   for (int r = 0; r < rows; ++r) {
     const std::size_t begin = spans_.size();
     if (r < rows - 1) {
@@ -391,11 +393,12 @@ bool PolygonRows::Build(std::span<const Point> pts) {
     at_.push_back(static_cast<std::uint32_t>(spans_.size()));
     const std::size_t lines = spans_.size();
     spans_.insert(spans_.end(), by_row.begin() + first[r], by_row.begin() + first[r + 1]);
-    std::sort(spans_.begin() + static_cast<std::ptrdiff_t>(lines), spans_.end(), by_x);
+    if (spans_.size() - lines > 1)
+      std::sort(spans_.begin() + static_cast<std::ptrdiff_t>(lines), spans_.end(), by_x);
     at_.push_back(static_cast<std::uint32_t>(spans_.size()));
     // The union: both lists merged, touching spans joined.
-    std::vector<Span> all(spans_.begin() + static_cast<std::ptrdiff_t>(begin), spans_.end());
-    std::sort(all.begin(), all.end(), by_x);
+    all.assign(spans_.begin() + static_cast<std::ptrdiff_t>(begin), spans_.end());
+    if (all.size() > 1) std::sort(all.begin(), all.end(), by_x);
     for (std::size_t i = 0; i < all.size();) {
       Span u = all[i++];
       while (i < all.size() && all[i].x0 <= u.x1) u.x1 = std::max(u.x1, all[i++].x1);
