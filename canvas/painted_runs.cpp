@@ -92,6 +92,22 @@ PaintedRuns::Written PaintedRuns::FillSlow(std::uint32_t* row, int y, int x0, in
   return written.Any() ? written : Written{};
 }
 
+PaintedRuns::Written PaintedRuns::FillMiss(std::uint32_t* row, int y, int x0, int x1,
+                                           std::uint32_t c, int& hint) {
+  Row& r = rows_[static_cast<std::size_t>(y)];
+  if (r.colour == c && r.n > 0) {
+    const int h = hint < r.n ? hint : r.n - 1;
+    Run& q = r.runs[h];
+    // The next most common case: a shape's edge moved on by a pixel or a few, so the span
+    // overlaps or touches the hinted run and no other; the run grows by what is written.
+    if (q.x0 <= x1 && q.x1 >= x0 && (h == 0 || r.runs[h - 1].x1 < x0) &&
+        (h + 1 == r.n || r.runs[h + 1].x0 > x1))
+      return Grow(row, q, x0, x1, c);
+  }
+  if (Holds(y, x0, x1, c, hint)) return {};
+  return FillSlow(row, y, x0, x1, c);
+}
+
 void PaintedRuns::Forget(int y, int x0, int x1) {
   Cut(rows_[static_cast<std::size_t>(y)], x0, x1);
 }

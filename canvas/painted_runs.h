@@ -45,20 +45,13 @@ class PaintedRuns {
   // shape's successive rows meet runs at about the same index (a line's pixels, a polygon's
   // j-th span), so most lookups need no search. Without one the lookup starts at run 0.
   Written Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint) {
-    Row& r = rows_[static_cast<std::size_t>(y)];
+    // The common case of a repaint: the hinted run holds all of it.
+    const Row& r = rows_[static_cast<std::size_t>(y)];
     if (r.colour == c && r.n > 0) {
-      const int h = hint < r.n ? hint : r.n - 1;
-      Run& q = r.runs[h];
-      // The common case of a repaint: the hinted run holds all of it.
+      const Run& q = r.runs[hint < r.n ? hint : r.n - 1];
       if (q.x0 <= x0 && q.x1 >= x1) return {};
-      // The next most common: a shape's edge moved on by a pixel or a few, so the span
-      // overlaps or touches the hinted run and no other; the run grows by what is written.
-      if (q.x0 <= x1 && q.x1 >= x0 && (h == 0 || r.runs[h - 1].x1 < x0) &&
-          (h + 1 == r.n || r.runs[h + 1].x0 > x1))
-        return Grow(row, q, x0, x1, c);
     }
-    if (Holds(y, x0, x1, c, hint)) return {};
-    return FillSlow(row, y, x0, x1, c);
+    return FillMiss(row, y, x0, x1, c, hint);
   }
   Written Fill(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c) {
     int hint = 0;
@@ -137,6 +130,8 @@ class PaintedRuns {
   static void Replace(Row& r, int i, int j, Run* with, int count, int optional);
   // Pixels x0 <= x < x1 of row r no longer hold its colour.
   static void Cut(Row& r, int x0, int x1);
+  // Fill when the hinted run does not hold the span.
+  Written FillMiss(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c, int& hint);
   Written FillSlow(std::uint32_t* row, int y, int x0, int x1, std::uint32_t c);
 
   std::vector<Row> rows_;
