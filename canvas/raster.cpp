@@ -160,30 +160,39 @@ LineWalk WalkLine(Point a, Point b, i64 w, i64 top, i64 bottom) {
   return lw;
 }
 
-}  // namespace
-
-void Line(Surface& s, Point a, Point b, std::uint32_t c) {
-  const LineWalk lw = WalkLine(a, b, s.width(), s.top(), s.bottom());
+// Visits the walk's pixels i = first..last in order as (x, y): the minor coordinate carried
+// by whole and remainder steps from the first pixel's, one division per line.
+template <class Visit>
+void ForEachPixel(const LineWalk& lw, Visit&& visit) {
   if (lw.first > lw.last) return;
   const i128 num = i128{2} * lw.first * lw.k + lw.n - lw.bias;
   const i64 two_n = 2 * lw.n, two_k = 2 * lw.k;
-  i64 q = static_cast<i64>(num / two_n);
   i64 r = static_cast<i64>(num % two_n);
   i64 major = lw.major0 + lw.smajor * lw.first;
-  i64 minor = lw.minor0 + lw.sminor * q;
-  int hint = 0;
-  for (i64 i = lw.first; i <= lw.last; ++i) {
-    if (lw.xmajor)
-      s.Put(static_cast<int>(major), static_cast<int>(minor), c, hint);
-    else
-      s.Put(static_cast<int>(minor), static_cast<int>(major), c, hint);
-    major += lw.smajor;
-    r += two_k;
-    if (r >= two_n) {
-      r -= two_n;
-      minor += lw.sminor;
+  i64 minor = lw.minor0 + lw.sminor * static_cast<i64>(num / two_n);
+  const auto walk = [&](auto&& put) {
+    for (i64 i = lw.first; i <= lw.last; ++i) {
+      put(static_cast<int>(major), static_cast<int>(minor));
+      major += lw.smajor;
+      r += two_k;
+      if (r >= two_n) {
+        r -= two_n;
+        minor += lw.sminor;
+      }
     }
-  }
+  };
+  if (lw.xmajor)
+    walk([&](int mj, int mn) { visit(mj, mn); });
+  else
+    walk([&](int mj, int mn) { visit(mn, mj); });
+}
+
+}  // namespace
+
+void Line(Surface& s, Point a, Point b, std::uint32_t c) {
+  int hint = 0;
+  ForEachPixel(WalkLine(a, b, s.width(), s.top(), s.bottom()),
+               [&](int x, int y) { s.Put(x, y, c, hint); });
 }
 
 // ---- Dots and polylines --------------------------------------------------------------
@@ -309,27 +318,14 @@ struct RowRun {
 void AppendLineRuns(const LineWalk& lw, std::vector<RowRun>& out) {
   if (lw.first > lw.last) return;
   const std::size_t from = out.size();
-  const i128 num = i128{2} * lw.first * lw.k + lw.n - lw.bias;
-  const i64 two_n = 2 * lw.n, two_k = 2 * lw.k;
-  i64 rem = static_cast<i64>(num % two_n);
-  i64 major = lw.major0 + lw.smajor * lw.first;
-  i64 minor = lw.minor0 + lw.sminor * static_cast<i64>(num / two_n);
-  for (i64 i = lw.first; i <= lw.last; ++i) {
-    const int x = static_cast<int>(lw.xmajor ? major : minor);
-    const int y = static_cast<int>(lw.xmajor ? minor : major);
+  ForEachPixel(lw, [&](int x, int y) {
     if (out.size() > from && out.back().y == y) {
       out.back().x0 = std::min(out.back().x0, x);
       out.back().x1 = std::max(out.back().x1, x + 1);
     } else {
       out.push_back({y, x, x + 1});
     }
-    major += lw.smajor;
-    rem += two_k;
-    if (rem >= two_n) {
-      rem -= two_n;
-      minor += lw.sminor;
-    }
-  }
+  });
   if (out[from].y > out.back().y)
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
 }
