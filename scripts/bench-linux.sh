@@ -2,7 +2,8 @@
 # Measures screensaver runs of the Linux program on virtual X displays (Xvfb), and of
 # tunkel.scr under Wine where the Windows build has made it, and prints:
 #   - start (the exec of the program) to first frame at 1920 x 1080 and 3840 x 2160 (the best
-#     of 3 starts each), beside the time the screen copy alone took in the same start;
+#     of 3 starts each), beside the time the screen copy alone took in the same start, and when
+#     Qt's screensaver window put the copy over the first frame;
 #   - processor use during the fade (first step to last) for fades 1, 8, 15 and 21 at both
 #     sizes, the program's and the X server's, and while the program waits after the fade;
 #   - peak resident memory at 3840 x 2160 against the same program's peak at 320 x 240 (the
@@ -156,27 +157,31 @@ first_frame() (
       exec "$dir/tunkel" /S 2>"$dir/stderr.$n"
     ) &
     pid=$!
-    for _ in $(seq 200); do grep -q '^first-frame-ns' "$dir/stderr.$n" && break; sleep 0.05; done
-    sleep 0.3
+    for _ in $(seq 200); do grep -q '^window-frame-ns' "$dir/stderr.$n" && break; sleep 0.05; done
+    sleep 0.1
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=""
     mark() { awk -v m="$1-ns" '$1 == m {print $2}' "$dir/stderr.$n"; }
-    local ff copy0 copy1
+    local ff copy0 copy1 qt_frame
     ff=$(mark first-frame) copy0=$(mark copy-begin) copy1=$(mark copy-end)
-    [[ -n "$ff" ]] || continue
+    # The first frame is the early cover's, up before Qt; Qt's screensaver window shows the
+    # copy over it later (without an early cover its picture is the first frame).
+    qt_frame=$(mark window-frame)
+    [[ -n "$ff" && -n "$qt_frame" ]] || continue
     start=$(cat "$dir/start.$n")
     local ms copy_ms="" main_ms qt_ms
     ms=$(((ff - start) / 1000000))
     [[ -n "$copy0" && -n "$copy1" ]] && copy_ms=$(awk -v a="$copy0" -v b="$copy1" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
     main_ms=$((($(mark main) - start) / 1000000)) qt_ms=$((($(mark qapplication) - start) / 1000000))
-    local backend_ms after_ms=""
+    local backend_ms after_ms="" window_ms
     backend_ms=$((($(mark backend) - start) / 1000000))
-    [[ -n "$copy1" ]] && after_ms=$(awk -v a="$copy1" -v b="$ff" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
+    window_ms=$(((qt_frame - start) / 1000000))
+    [[ -n "$copy1" ]] && after_ms=$(awk -v a="$copy1" -v b="$qt_frame" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
     if [[ -z "$best" ]] || ((ms < best)); then
       best=$ms
-      printf 'first=%s\ncopy=%s\nmain=%s\nqt=%s\nbackend=%s\nafter=%s\n' "$ms" "${copy_ms:-}" \
-        "$main_ms" "$qt_ms" "$backend_ms" "$after_ms" >"$out"
+      printf 'first=%s\ncopy=%s\nmain=%s\nqt=%s\nbackend=%s\nwindow=%s\nafter=%s\n' "$ms" \
+        "${copy_ms:-}" "$main_ms" "$qt_ms" "$backend_ms" "$window_ms" "$after_ms" >"$out"
     fi
   done
   [[ -n "$best" ]] || echo "first=" >"$out"
@@ -236,7 +241,7 @@ for size in $sizes; do
     echo "  $size: no first frame reported"
   else
     copy=$(val "$f" copy)
-    echo "  $size: $(val "$f" first) ms (screen copy alone ${copy:-not reported}${copy:+ ms}; main $(val "$f" main) ms, Qt ready $(val "$f" qt) ms, backend ready $(val "$f" backend) ms, copy end to first frame $(val "$f" after) ms)"
+    echo "  $size: $(val "$f" first) ms (screen copy alone ${copy:-not reported}${copy:+ ms}; main $(val "$f" main) ms, Qt ready $(val "$f" qt) ms, backend ready $(val "$f" backend) ms, Qt's window with the copy $(val "$f" window) ms, copy end to it $(val "$f" after) ms)"
   fi
 done
 echo "processor use:"

@@ -26,6 +26,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_hosted.h"
 #include "platform/qt/qt_screen.h"
@@ -417,6 +418,7 @@ QString PlainLines(const std::string& text) {
 }  // namespace
 
 void QtApp::InfoBox(const std::string& caption, const std::string& text) {
+  DropEarlyCover();
   QMessageBox box(QMessageBox::Information, QString::fromStdString(caption), PlainLines(text),
                   QMessageBox::Ok, DialogParent(state_->main));
   box.setTextFormat(Qt::PlainText);
@@ -425,6 +427,7 @@ void QtApp::InfoBox(const std::string& caption, const std::string& text) {
 }
 
 void QtApp::ErrorBox(const std::string& text) {
+  DropEarlyCover();
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), PlainLines(text),
                   QMessageBox::Ok, DialogParent(state_->main));
   box.setTextFormat(Qt::PlainText);

@@ -152,6 +152,23 @@ std::function<void()>& FirstFrameHook() {
   return hook;
 }
 
+// The early cover's drop (see OnScreensaverShown), and how many screensaver images have not
+// put their first picture yet.
+struct ShownWatch {
+  std::function<void()> drop;
+  int waiting = 0;
+};
+ShownWatch& Shown() {
+  static ShownWatch watch;
+  return watch;
+}
+void RunDrop() {
+  if (!Shown().drop) return;
+  std::function<void()> drop = std::move(Shown().drop);
+  Shown().drop = nullptr;
+  drop();
+}
+
 // An image's widget. On a screensaver window with X11 the picture is put straight from the
 // picture's memory into an X window of the image's own, rectangle by rectangle, and Qt paints
 // none of it: the X server shows the window's children, not the top-level window's pixels,
@@ -166,7 +183,9 @@ class ImageWidget : public Hooked<QWidget> {
       : Hooked<QWidget>(parent),
         image_(image),
         on_screensaver_(on_screensaver),
-        on_screen_(on_screensaver && CanPutPictures()) {
+        on_screen_(on_screensaver && CanPutPictures()),
+        waiting_(on_screensaver) {
+    if (waiting_) ++Shown().waiting;
     if (on_screen_) {
       setAttribute(Qt::WA_NativeWindow);
       setAttribute(Qt::WA_PaintOnScreen);
@@ -174,6 +193,8 @@ class ImageWidget : public Hooked<QWidget> {
       setAttribute(Qt::WA_NoSystemBackground);
     }
   }
+
+  ~ImageWidget() override { NoLongerWaiting(); }
 
   bool OnScreen() const { return on_screen_; }
   const canvas::Bitmap& Picture() const { return image_.Picture(); }
@@ -247,9 +268,18 @@ class ImageWidget : public Hooked<QWidget> {
       FirstFrameHook() = nullptr;
       hook();
     }
+    NoLongerWaiting();
   }
 
  private:
+  // This image's first picture is on screen (or it has gone): once no screensaver image waits
+  // for its own, the early cover below them goes.
+  void NoLongerWaiting() {
+    if (!waiting_) return;
+    waiting_ = false;
+    if (--Shown().waiting == 0) RunDrop();
+  }
+
   void Presented(const QRect& r) {
     if (on_present) on_present({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
   }
@@ -271,19 +301,22 @@ class ImageWidget : public Hooked<QWidget> {
   // start-up mark.
   void AfterPuts() {
     const QWindow* handle = windowHandle();
-    const bool first =
-        on_screensaver_ && FirstFrameHook() && handle != nullptr && handle->isExposed();
-    FlushPuts(first);
+    const bool exposed = handle != nullptr && handle->isExposed();
+    const bool first = on_screensaver_ && FirstFrameHook() && exposed;
+    // The early cover goes only once this picture is drawn above it.
+    FlushPuts(first || (waiting_ && exposed));
     if (first) {
       std::function<void()> hook = std::move(FirstFrameHook());
       FirstFrameHook() = nullptr;
       hook();
     }
+    if (exposed) NoLongerWaiting();
   }
 
   Image& image_;
   bool on_screensaver_;
   bool on_screen_;
+  bool waiting_;  // a screensaver image whose first picture is not on screen yet
 };
 
 // A label. Over an image on screen (which Qt does not paint) it has a window of its own, so
@@ -756,6 +789,14 @@ void ApplyFontTo(QWidget* w, const QFont& font, canvas::Colour colour) {
 
 void OnFirstScreensaverFrame(std::function<void()> hook) {
   FirstFrameHook() = std::move(hook);
+}
+
+void OnScreensaverShown(std::function<void()> drop) {
+  Shown().drop = std::move(drop);
+}
+
+void DropEarlyCover() {
+  RunDrop();
 }
 
 }  // namespace platform::qt

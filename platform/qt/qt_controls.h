@@ -67,4 +67,12 @@ void ApplyFontTo(QWidget* widget, const QFont& font, canvas::Colour colour);
 // start-up measurements; tunkel-probe prints the moment).
 void OnFirstScreensaverFrame(std::function<void()> hook);
 
+// Runs `drop` once, when every screensaver image made by then has put its first picture on
+// screen (or has gone), or when DropEarlyCover is called: the early cover (see
+// platform/qt/x11_start.h) under the screensaver windows goes then.
+void OnScreensaverShown(std::function<void()> drop);
+// Runs the drop now, if it has not run: before a window that must not be hidden under the
+// early cover shows (an info box).
+void DropEarlyCover();
+
 }  // namespace platform::qt

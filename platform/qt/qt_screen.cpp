@@ -16,51 +16,11 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace platform::qt {
-
-std::string CheckX11Display(const std::string& display, int timeout_ms) {
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");
-  if (qpa != nullptr && *qpa != '\0' && std::string(qpa).rfind("xcb", 0) != 0) return "";
-  std::string name = display;
-  if (name.empty()) {
-    const char* env = std::getenv("DISPLAY");
-    if (env == nullptr || *env == '\0') return "no X display: DISPLAY is not set";
-    name = env;
-  }
-  // The connection is opened on a thread of its own, so a server that never answers cannot
-  // hold the program; that thread is left behind blocked, and the process ends soon after.
-  struct Attempt {
-    std::mutex m;
-    std::condition_variable done;
-    bool finished = false;
-    bool opened = false;
-  };
-  auto attempt = std::make_shared<Attempt>();
-  std::thread([attempt, name] {
-    Display* d = XOpenDisplay(name.c_str());
-    const bool opened = d != nullptr;
-    if (d != nullptr) XCloseDisplay(d);
-    std::lock_guard lock(attempt->m);
-    attempt->finished = true;
-    attempt->opened = opened;
-    attempt->done.notify_all();
-  }).detach();
-  std::unique_lock lock(attempt->m);
-  if (!attempt->done.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                              [&] { return attempt->finished; })) {
-    return "cannot open X display " + name + ": no answer within " +
-           std::to_string(timeout_ms / 1000) + " s";
-  }
-  return attempt->opened ? "" : "cannot open X display " + name;
-}
 
 namespace {
 // The application object whose connection X11Display keeps, and that connection.

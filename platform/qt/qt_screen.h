@@ -19,13 +19,6 @@ namespace platform::qt {
 // The X11 connection of the Qt application; nullptr on other platforms (Wayland, offscreen).
 _XDisplay* X11Display();
 
-// Before the QApplication exists: whether the X display that Qt is about to connect to
-// answers within timeout_ms. Qt aborts the process on a display it cannot open and waits
-// forever on one that accepts the connection and never answers. Returns "" when the display
-// answers or Qt will not use X11 (QT_QPA_PLATFORM names another platform), otherwise one line
-// that names the display and what went wrong. `display` is Qt's -display option, or "".
-std::string CheckX11Display(const std::string& display, int timeout_ms);
-
 // The primary screen's size in device pixels (0 without a screen).
 int PrimaryScreenWidth();
 int PrimaryScreenHeight();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: `tunkel` in /usr/bin with its manual page, menu entry, icon, copyright
-# file and changelog, depending on the Qt and X11 libraries it links, with fonts-wine
-# recommended, a real maintainer and an extended description, and no error from lintian; and
-# `cmake --install` putting the same files under its prefix.
+# The Debian package: `tunkel` in /usr/bin and the module it loads, with its manual page, menu
+# entry, icon, copyright file and changelog, depending on the Qt and X11 libraries it links,
+# with fonts-wine recommended, a real maintainer and an extended description, and no error from
+# lintian; and `cmake --install` putting the same files under its prefix, where the installed
+# program finds its module.
 set -euo pipefail
 build=${1:?build folder}
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed"; exit 77; }; }
@@ -24,6 +25,13 @@ cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 for f in "${files[@]}"; do
   [[ -s "$tmp/prefix/$f" ]] || fail "cmake --install did not put $f"
 done
+# The installed program finds its module under the prefix (not in the build folder): /P alone
+# loads it, shows nothing and ends.
+module=$(cd "$tmp/prefix" && find lib -name tunkel-qt.so)
+[[ -n "$module" ]] || fail "cmake --install did not put the module tunkel-qt.so"
+readelf -d "$tmp/prefix/bin/tunkel" | grep -q "$build" && fail "the installed program's run path names the build folder"
+env -u DISPLAY QT_QPA_PLATFORM=offscreen "$tmp/prefix/bin/tunkel" /P >"$tmp/p.out" 2>&1 ||
+  fail "the installed program did not run: $(cat "$tmp/p.out")"
 # The page renders without a complaint from groff and names its modes.
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tmp/prefix/share/man/man1/tunkel.1.gz" 2>"$tmp/man.err")
 [[ ! -s "$tmp/man.err" ]] || fail "man warns: $(cat "$tmp/man.err")"
@@ -43,7 +51,7 @@ grep -qx 'Exec=tunkel' "$tmp/prefix/share/applications/tunkel.desktop" ||
 deb=$(ls "$tmp"/pkg/*.deb 2>/dev/null | head -n1)
 [[ -n "$deb" ]] || fail "cpack made no .deb"
 contents=$(dpkg-deb -c "$deb")
-for f in bin/tunkel "${files[@]}"; do
+for f in bin/tunkel "$module" "${files[@]}"; do
   grep -q " \./usr/$f\$" <<<"$contents" || fail "no /usr/$f in $contents"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,0 +1,45 @@
+// What the Linux program does on X11 before Qt is loaded (Xlib only, no Qt): check that the
+// display answers, and put the first picture of a screensaver run on screen while Qt's
+// libraries are still being loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct _XDisplay;  // Xlib's Display
+
+namespace platform::qt {
+
+// Whether the X display that Qt is about to connect to answers within timeout_ms. Qt aborts
+// the process on a display it cannot open and waits forever on one that accepts the
+// connection and never answers. Returns "" when the display answers or Qt will not use X11
+// (QT_QPA_PLATFORM names another platform), otherwise one line that names the display and what
+// went wrong. `display` is Qt's -display option, or "".
+std::string CheckX11Display(const std::string& display, int timeout_ms);
+
+// A window over the whole X screen that shows the desktop as it is now, up before Qt is: the
+// first picture of a screensaver run. The window has no background, so the X server leaves the
+// screen's pixels as they are, and nothing below can draw over them any more; under a
+// compositing manager the server starts the window's own picture as a copy of what the screen
+// shows there. No pixel crosses the connection. The program's own screensaver windows open
+// above it with the copy of the same pixels, and then it is dropped. It takes no input and
+// hides the pointer.
+class EarlyCover {
+ public:
+  // On its own connection to `display` (Qt's -display option, or ""); nullptr when Qt will
+  // not use X11 or the display cannot be opened within timeout_ms (`problem` then says why,
+  // as CheckX11Display does; it stays empty where X11 is not used).
+  static std::unique_ptr<EarlyCover> Show(const std::string& display, int timeout_ms,
+                                          std::string& problem);
+  ~EarlyCover();  // takes the window off the screen and closes the connection
+  EarlyCover(const EarlyCover&) = delete;
+  EarlyCover& operator=(const EarlyCover&) = delete;
+
+ private:
+  explicit EarlyCover(_XDisplay* d) : display_(d) {}
+  _XDisplay* display_;
+  unsigned long window_ = 0;
+  unsigned long cursor_ = 0;
+};
+
+}  // namespace platform::qt
