@@ -1,8 +1,6 @@
 // The Linux program's start.
 #include "apps/qt_launcher.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +10,7 @@
 #include <vector>
 
 #include "apps/qt_program.h"
-#include "platform/qt/x11_start.h"
+#include "platform/qt/qt_start.h"
 #include "shell/command_line.h"
 #include "shell/usage.h"
 
@@ -87,13 +85,12 @@ int LaunchQtProgram(int argc, char** argv, void (*mark)(const char* what)) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
 
-  void* program = dlopen(kTunkelQtModule, RTLD_NOW | RTLD_LOCAL);
-  const auto run = program != nullptr
-                       ? reinterpret_cast<TunkelQtMain>(dlsym(program, kTunkelQtMainName))
-                       : nullptr;
+  std::string error;
+  const auto run = reinterpret_cast<TunkelQtMain>(
+      platform::qt::LoadModuleEntry(kTunkelQtModule, kTunkelQtMainName, error));
   if (run == nullptr) {
     Early().reset();
-    std::fprintf(stderr, "tunkel: cannot load the program's part on Qt: %s\n", dlerror());
+    std::fprintf(stderr, "tunkel: cannot load the program's part on Qt: %s\n", error.c_str());
     return 1;
   }
   const TunkelQtStart start{mark, Early() != nullptr ? &DropEarlyCover : nullptr};

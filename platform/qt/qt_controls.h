@@ -69,7 +69,7 @@ void OnFirstScreensaverFrame(std::function<void()> hook);
 
 // Runs `drop` once, when every screensaver image made by then has put its first picture on
 // screen (or has gone), or when DropEarlyCover is called: the early cover (see
-// platform/qt/x11_start.h) under the screensaver windows goes then.
+// platform/qt/qt_start.h) under the screensaver windows goes then.
 void OnScreensaverShown(std::function<void()> drop);
 // Runs the drop now, if it has not run: before a window that must not be hidden under the
 // early cover shows (an info box).

@@ -1,7 +1,8 @@
-// Before Qt: the display check and the early cover, on Xlib alone.
-#include "platform/qt/x11_start.h"
+// Before Qt: the display check and the early cover on Xlib, and the module's loading.
+#include "platform/qt/qt_start.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -80,6 +81,16 @@ int NoteError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+void* LoadModuleEntry(const char* file, const char* entry, std::string& error) {
+  void* module = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  void* address = module != nullptr ? dlsym(module, entry) : nullptr;
+  if (address == nullptr) {
+    const char* why = dlerror();
+    error = why != nullptr ? why : std::string(file) + ": no " + entry;
+  }
+  return address;
+}
 
 std::string CheckX11Display(const std::string& display, int timeout_ms) {
   if (!QtUsesX11()) return "";

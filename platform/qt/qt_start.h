@@ -1,6 +1,6 @@
-// What the Linux program does on X11 before Qt is loaded (Xlib only, no Qt): check that the
-// display answers, and put the first picture of a screensaver run on screen while Qt's
-// libraries are still being loaded.
+// What the Linux program's start does before Qt is loaded (Xlib and the dynamic loader, no
+// Qt): check that the display answers, put the first picture of a screensaver run on screen
+// while Qt's libraries are still being loaded, and load the program on Qt.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,12 @@ std::string CheckX11Display(const std::string& display, int timeout_ms);
 // shows there. No pixel crosses the connection. The program's own screensaver windows open
 // above it with the copy of the same pixels, and then it is dropped. It takes no input and
 // hides the pointer.
+class EarlyCover;
+
+// The address of function `entry` of module `file` (a file name found through the program's
+// run path), loaded with all its libraries; nullptr with `error` set when it cannot be loaded.
+void* LoadModuleEntry(const char* file, const char* entry, std::string& error);
+
 class EarlyCover {
  public:
   // On its own connection to `display` (Qt's -display option, or ""); nullptr when Qt will
