@@ -93,6 +93,7 @@ int LaunchQtProgram(int argc, char** argv, void (*mark)(const char* what)) {
     std::fprintf(stderr, "tunkel: cannot load the program's part on Qt: %s\n", error.c_str());
     return 1;
   }
+  if (mark != nullptr) mark("module");
   const TunkelQtStart start{mark, Early() != nullptr ? &DropEarlyCover : nullptr};
   const int status = run(argc, argv, &start);
   Early().reset();

@@ -174,14 +174,14 @@ first_frame() (
     ms=$(((ff - start) / 1000000))
     [[ -n "$copy0" && -n "$copy1" ]] && copy_ms=$(awk -v a="$copy0" -v b="$copy1" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
     main_ms=$((($(mark main) - start) / 1000000)) qt_ms=$((($(mark qapplication) - start) / 1000000))
-    local backend_ms after_ms="" window_ms
-    backend_ms=$((($(mark backend) - start) / 1000000))
+    local backend_ms after_ms="" window_ms module_ms
+    backend_ms=$((($(mark backend) - start) / 1000000)) module_ms=$((($(mark module) - start) / 1000000))
     window_ms=$(((qt_frame - start) / 1000000))
     [[ -n "$copy1" ]] && after_ms=$(awk -v a="$copy1" -v b="$qt_frame" 'BEGIN {printf "%.1f", (b - a) / 1e6}')
     if [[ -z "$best" ]] || ((ms < best)); then
       best=$ms
-      printf 'first=%s\ncopy=%s\nmain=%s\nqt=%s\nbackend=%s\nwindow=%s\nafter=%s\n' "$ms" \
-        "${copy_ms:-}" "$main_ms" "$qt_ms" "$backend_ms" "$window_ms" "$after_ms" >"$out"
+      printf 'first=%s\ncopy=%s\nmain=%s\nmodule=%s\nqt=%s\nbackend=%s\nwindow=%s\nafter=%s\n' \
+        "$ms" "${copy_ms:-}" "$main_ms" "$module_ms" "$qt_ms" "$backend_ms" "$window_ms" "$after_ms" >"$out"
     fi
   done
   [[ -n "$best" ]] || echo "first=" >"$out"
@@ -241,7 +241,7 @@ for size in $sizes; do
     echo "  $size: no first frame reported"
   else
     copy=$(val "$f" copy)
-    echo "  $size: $(val "$f" first) ms (screen copy alone ${copy:-not reported}${copy:+ ms}; main $(val "$f" main) ms, Qt ready $(val "$f" qt) ms, backend ready $(val "$f" backend) ms, Qt's window with the copy $(val "$f" window) ms, copy end to it $(val "$f" after) ms)"
+    echo "  $size: $(val "$f" first) ms (screen copy alone ${copy:-not reported}${copy:+ ms}; main $(val "$f" main) ms, Qt loaded $(val "$f" module) ms, Qt ready $(val "$f" qt) ms, backend ready $(val "$f" backend) ms, Qt's window with the copy $(val "$f" window) ms, copy end to it $(val "$f" after) ms)"
   fi
 done
 echo "processor use:"
