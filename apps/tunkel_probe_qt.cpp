@@ -1,8 +1,8 @@
 // tunkel-probe: the tunkel program plus lines on stderr with the wall-clock times of its start,
 // of the screensaver's first picture on screen, of the program on Qt loaded, of the Qt
-// application and the backend being ready, of the start and end of the screen copy, and of the first picture of Qt's screensaver
-// window (over the early cover, if there was one), for the start-up benchmark
-// (scripts/bench-linux.sh). Not installed.
+// application and the backend being ready, of the start and end of the screen copy, and of the
+// first picture of Qt's screensaver window (over the early cover, if there was one), for the
+// start-up benchmark (scripts/bench-linux.sh). Not installed.
 #include <time.h>
 
 #include <cstdio>

@@ -17,6 +17,10 @@ namespace platform::qt {
 // went wrong. `display` is Qt's -display option, or "".
 std::string CheckX11Display(const std::string& display, int timeout_ms);
 
+// The address of function `entry` of module `file` (a file name found through the program's
+// run path), loaded with all its libraries; nullptr with `error` set when it cannot be loaded.
+void* LoadModuleEntry(const char* file, const char* entry, std::string& error);
+
 // A window over the whole X screen that shows the desktop as it is now, up before Qt is: the
 // first picture of a screensaver run. The window has no background, so the X server leaves the
 // screen's pixels as they are, and nothing below can draw over them any more; under a
@@ -24,17 +28,12 @@ std::string CheckX11Display(const std::string& display, int timeout_ms);
 // shows there. No pixel crosses the connection. The program's own screensaver windows open
 // above it with the copy of the same pixels, and then it is dropped. It takes no input and
 // hides the pointer.
-class EarlyCover;
-
-// The address of function `entry` of module `file` (a file name found through the program's
-// run path), loaded with all its libraries; nullptr with `error` set when it cannot be loaded.
-void* LoadModuleEntry(const char* file, const char* entry, std::string& error);
-
 class EarlyCover {
  public:
-  // On its own connection to `display` (Qt's -display option, or ""); nullptr when Qt will
-  // not use X11 or the display cannot be opened within timeout_ms (`problem` then says why,
-  // as CheckX11Display does; it stays empty where X11 is not used).
+  // On its own connection to `display` (Qt's -display option, or ""). nullptr when the display
+  // cannot be opened within timeout_ms (`problem` then says why, as CheckX11Display does),
+  // and with `problem` empty where Qt will not use X11 or may take Wayland, or when the server
+  // refused a request of the cover's (the run then starts without it).
   static std::unique_ptr<EarlyCover> Show(const std::string& display, int timeout_ms,
                                           std::string& problem);
   ~EarlyCover();  // takes the window off the screen and closes the connection
