@@ -68,6 +68,10 @@ int LaunchQtProgram(int argc, char** argv, void (*mark)(const char* what)) {
   }
   const shell::Command::Mode mode =
       shell::ParseCommandLine(args, std::getenv("XSCREENSAVER_WINDOW")).mode;
+  // The settings window keeps Qt's way to the session bus: autolaunch finds the bus already
+  // registered on the display, where a screen reader would be. The screensaver runs have no
+  // use for it and must not start one.
+  if (mode != shell::Command::Mode::kSettings) platform::qt::KeepOffUnsetSessionBus();
   std::string problem;
   if (mode == shell::Command::Mode::kScreensaver) {
     Early() = platform::qt::EarlyCover::Show(DisplayOption(argc, argv), kDisplayTimeoutMs, problem);

@@ -1,27 +1,17 @@
 // The Linux program on Qt, loaded by its start (qt_launcher.cpp): Qt's application object,
 // then the program's entry.
 #include <QApplication>
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "apps/qt_program.h"
 #include "platform/qt/qt_backend.h"
-#include "shell/command_line.h"
 #include "shell/entry.h"
 
 extern "C" __attribute__((visibility("default"))) int tunkel_qt_main(int argc, char** argv,
                                                                      const TunkelQtStart* start) {
   platform::qt::PrepareEnvironment();
   platform::qt::StartFontConfiguration();
-  // The settings window keeps Qt's way to the session bus: autolaunch finds the bus already
-  // registered on the display, where a screen reader would be. The screensaver runs have no
-  // use for it and must not start one.
-  const std::vector<std::string> raw_args(argv + std::min(argc, 1), argv + argc);
-  if (shell::ParseCommandLine(raw_args, std::getenv("XSCREENSAVER_WINDOW")).mode !=
-      shell::Command::Mode::kSettings)
-    platform::qt::KeepOffUnsetSessionBus();
   auto mark = [start](const char* what) {
     if (start->mark != nullptr) start->mark(what);
   };

@@ -32,21 +32,12 @@ struct BitmapCanvas::Shapes {
   std::array<Seen, kKept> seen;
   std::size_t next_seen = 0;
 
-  static bool SameShape(std::span<const Point> a, std::span<const Point> b) {
-    if (a.size() != b.size() || a.empty()) return false;
-    for (std::size_t i = 1; i < a.size(); ++i)
-      if (std::int64_t{a[i].x} - a[0].x != std::int64_t{b[i].x} - b[0].x ||
-          std::int64_t{a[i].y} - a[0].y != std::int64_t{b[i].y} - b[0].y)
-        return false;
-    return true;
-  }
-
   // The kept rows of this shape, or null: then draw it directly.
   const raster::PolygonRows* Find(std::span<const Point> pts) {
     for (const raster::PolygonRows& k : kept)
       if (k.Matches(pts)) return &k;
     for (Seen& s : seen) {
-      if (!SameShape(s.pts, pts)) continue;
+      if (!raster::SameShapeMoved(s.pts, pts)) continue;
       if (++s.times < 3) return nullptr;
       s.pts.clear();
       raster::PolygonRows& k = kept[next_kept];

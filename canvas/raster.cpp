@@ -336,10 +336,19 @@ void AppendLineRuns(const LineWalk& lw, std::vector<RowRun>& out) {
 constexpr i64 kKeptRows = 1 << 14, kKeptWidth = 1 << 16;
 constexpr std::size_t kKeptPoints = 64;
 
+bool SameShapeMoved(std::span<const Point> a, std::span<const Point> b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  for (std::size_t i = 1; i < a.size(); ++i)
+    if (i64{a[i].x} - a[0].x != i64{b[i].x} - b[0].x ||
+        i64{a[i].y} - a[0].y != i64{b[i].y} - b[0].y)
+      return false;
+  return true;
+}
+
 bool PolygonRows::Build(std::span<const Point> pts) {
   spans_.clear();
   at_.clear();
-  shape_.clear();
+  points_.clear();
   const std::size_t n = pts.size();
   if (n < 3 || n > kKeptPoints) return false;
   i64 x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds relative to the first point
@@ -355,8 +364,8 @@ bool PolygonRows::Build(std::span<const Point> pts) {
   corner_ = {static_cast<int>(x0), static_cast<int>(y0)};
   // The shape with its bounds' corner at (0, 0): nothing of it is clipped.
   std::vector<Point> local(n);
+  points_.assign(pts.begin(), pts.end());
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) shape_.push_back({pts[i].x - pts[0].x, pts[i].y - pts[0].y});
     local[i] = {static_cast<int>(pts[i].x - pts[0].x - x0),
                 static_cast<int>(pts[i].y - pts[0].y - y0)};
   }
@@ -406,12 +415,7 @@ bool PolygonRows::Build(std::span<const Point> pts) {
 }
 
 bool PolygonRows::Matches(std::span<const Point> pts) const {
-  if (at_.empty() || pts.size() != shape_.size() + 1) return false;
-  for (std::size_t i = 1; i < pts.size(); ++i) {
-    const Point& d = shape_[i - 1];
-    if (i64{pts[i].x} - pts[0].x != d.x || i64{pts[i].y} - pts[0].y != d.y) return false;
-  }
-  return true;
+  return !at_.empty() && SameShapeMoved(points_, pts);
 }
 
 void PolygonRows::Draw(Surface& s, Point first, bool fill, std::uint32_t brush,

@@ -121,6 +121,9 @@ void StrokePolyline(Surface& s, std::span<const Point> pts, bool closed, std::ui
 // Interior of a polygon by the alternate (even-odd) rule.
 void FillPolygon(Surface& s, std::span<const Point> pts, std::uint32_t c);
 
+// Whether b is a by a move: as many points, each the same offset from its first point.
+bool SameShapeMoved(std::span<const Point> a, std::span<const Point> b);
+
 // A polygon rasterised once, row by row, to be drawn again wherever the same shape comes back.
 // Polygon fill and lines are the same under a move by whole pixels, so a moved copy of the
 // shape writes the same rows, moved. Per row it keeps the interior's spans, the one-pixel
@@ -147,8 +150,8 @@ class PolygonRows {
   // .. at_[3r + 3]) their union.
   std::vector<Span> spans_;
   std::vector<std::uint32_t> at_;
-  std::vector<Point> shape_;  // the points less the first
-  Point corner_{};            // row 0, column 0 of the rows, less the first point
+  std::vector<Point> points_;  // as given to Build
+  Point corner_{};             // row 0, column 0 of the rows, less the first point
 };
 
 // The rectangle with a pen one or three pixels wide (0 counts as 1).

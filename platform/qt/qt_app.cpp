@@ -2,7 +2,6 @@
 #include "platform/qt/qt_app.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -41,20 +40,6 @@ void PrepareEnvironment() {
   // A scale factor of the user's would break the one-pixel-per-pixel rule as well.
   unsetenv("QT_SCALE_FACTOR");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
-}
-
-void KeepOffUnsetSessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return;
-  // libdbus takes this socket when it is the user's own (a systemd user session's bus).
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
-    struct stat st {};
-    const std::string bus = std::string(runtime) + "/bus";
-    if (stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) return;
-  }
-  // No transport of that name: libdbus reports the error without trying anything.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 namespace {

@@ -15,14 +15,6 @@ namespace platform::qt {
 // a W x H bitmap is W x H screen pixels at any desktop scale. Call before QApplication exists.
 void PrepareEnvironment();
 
-// For runs that need no session bus (the screensaver in any host): when none is given
-// ($DBUS_SESSION_BUS_ADDRESS, or the user's bus socket $XDG_RUNTIME_DIR/bus that libdbus looks
-// for next), points Qt's D-Bus clients at an address that fails at once. Otherwise Qt's
-// accessibility bridge, made when the first window shows, has libdbus autolaunch a bus
-// (dbus-launch): the window waits some 30 ms for it, and a daemon outlives the program.
-// Call before QApplication exists.
-void KeepOffUnsetSessionBus();
-
 // Starts reading the system's font configuration (fontconfig's files and caches) on a thread
 // of its own, so that it goes on while the QApplication is made instead of after it: the
 // font database is needed before the first window shows. QtApp waits for it to finish.

@@ -152,6 +152,14 @@ std::function<void()>& FirstFrameHook() {
   return hook;
 }
 
+// Calls `hook` if it is set, once: it is taken out before it runs.
+void RunOnce(std::function<void()>& hook) {
+  if (!hook) return;
+  std::function<void()> taken = std::move(hook);
+  hook = nullptr;
+  taken();
+}
+
 // The early cover's drop (see OnScreensaverShown), and how many screensaver images have not
 // put their first picture yet.
 struct ShownWatch {
@@ -161,12 +169,6 @@ struct ShownWatch {
 ShownWatch& Shown() {
   static ShownWatch watch;
   return watch;
-}
-void RunDrop() {
-  if (!Shown().drop) return;
-  std::function<void()> drop = std::move(Shown().drop);
-  Shown().drop = nullptr;
-  drop();
 }
 
 // An image's widget. On a screensaver window with X11 the picture is put straight from the
@@ -264,9 +266,7 @@ class ImageWidget : public Hooked<QWidget> {
     }
     if (on_screensaver_ && FirstFrameHook()) {
       p.end();
-      std::function<void()> hook = std::move(FirstFrameHook());
-      FirstFrameHook() = nullptr;
-      hook();
+      RunOnce(FirstFrameHook());
     }
     NoLongerWaiting();
   }
@@ -277,7 +277,7 @@ class ImageWidget : public Hooked<QWidget> {
   void NoLongerWaiting() {
     if (!waiting_) return;
     waiting_ = false;
-    if (--Shown().waiting == 0) RunDrop();
+    if (--Shown().waiting == 0) RunOnce(Shown().drop);
   }
 
   void Presented(const QRect& r) {
@@ -305,11 +305,7 @@ class ImageWidget : public Hooked<QWidget> {
     const bool first = on_screensaver_ && FirstFrameHook() && exposed;
     // The early cover goes only once this picture is drawn above it.
     FlushPuts(first || (waiting_ && exposed));
-    if (first) {
-      std::function<void()> hook = std::move(FirstFrameHook());
-      FirstFrameHook() = nullptr;
-      hook();
-    }
+    if (first) RunOnce(FirstFrameHook());
     if (exposed) NoLongerWaiting();
   }
 
@@ -796,7 +792,7 @@ void OnScreensaverShown(std::function<void()> drop) {
 }
 
 void DropEarlyCover() {
-  RunDrop();
+  RunOnce(Shown().drop);
 }
 
 }  // namespace platform::qt

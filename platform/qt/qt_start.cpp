@@ -3,6 +3,8 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -72,6 +74,18 @@ Display* OpenWithin(const std::string& name, int timeout_ms, std::string& proble
   return attempt->display;
 }
 
+// The display Qt is about to use (`display`, else $DISPLAY), opened within timeout_ms; nullptr
+// with `problem` empty when Qt will not use X11, or saying what went wrong.
+Display* OpenForQt(const std::string& display, int timeout_ms, std::string& problem) {
+  if (!QtUsesX11()) return nullptr;
+  const std::string name = DisplayName(display);
+  if (name.empty()) {
+    problem = "no X display: DISPLAY is not set";
+    return nullptr;
+  }
+  return OpenWithin(name, timeout_ms, problem);
+}
+
 // X errors of the early cover's requests, while it is being made (Xlib's own handler would
 // end the process; without the cover the program simply starts as it would have).
 bool g_failed = false;
@@ -81,6 +95,20 @@ int NoteError(Display*, XErrorEvent*) {
 }
 
 }  // namespace
+
+void KeepOffUnsetSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return;
+  // libdbus takes this socket when it is the user's own (a systemd user session's bus).
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    struct stat st {};
+    const std::string bus = std::string(runtime) + "/bus";
+    if (stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == getuid()) return;
+  }
+  // No transport of that name: libdbus reports the error without trying anything.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 
 void* LoadModuleEntry(const char* file, const char* entry, std::string& error) {
   void* module = dlopen(file, RTLD_NOW | RTLD_LOCAL);
@@ -93,24 +121,15 @@ void* LoadModuleEntry(const char* file, const char* entry, std::string& error) {
 }
 
 std::string CheckX11Display(const std::string& display, int timeout_ms) {
-  if (!QtUsesX11()) return "";
-  const std::string name = DisplayName(display);
-  if (name.empty()) return "no X display: DISPLAY is not set";
   std::string problem;
-  if (Display* d = OpenWithin(name, timeout_ms, problem)) XCloseDisplay(d);
+  if (Display* d = OpenForQt(display, timeout_ms, problem)) XCloseDisplay(d);
   return problem;
 }
 
 std::unique_ptr<EarlyCover> EarlyCover::Show(const std::string& display, int timeout_ms,
                                              std::string& problem) {
   problem.clear();
-  if (!QtUsesX11()) return nullptr;
-  const std::string name = DisplayName(display);
-  if (name.empty()) {
-    problem = "no X display: DISPLAY is not set";
-    return nullptr;
-  }
-  Display* d = OpenWithin(name, timeout_ms, problem);
+  Display* d = OpenForQt(display, timeout_ms, problem);
   if (d == nullptr) return nullptr;
   std::unique_ptr<EarlyCover> cover(new EarlyCover(d));
   if (MayUseWayland()) return nullptr;  // the display answers; Qt's windows may not be X's

@@ -17,6 +17,14 @@ namespace platform::qt {
 // went wrong. `display` is Qt's -display option, or "".
 std::string CheckX11Display(const std::string& display, int timeout_ms);
 
+// For runs that need no session bus (the screensaver in any host): when none is given
+// ($DBUS_SESSION_BUS_ADDRESS, or the user's bus socket $XDG_RUNTIME_DIR/bus that libdbus looks
+// for next), points Qt's D-Bus clients at an address that fails at once. Otherwise Qt's
+// accessibility bridge, made when the first window shows, has libdbus autolaunch a bus
+// (dbus-launch): the window waits some 30 ms for it, and a daemon outlives the program.
+// Call before QApplication exists.
+void KeepOffUnsetSessionBus();
+
 // The address of function `entry` of module `file` (a file name found through the program's
 // run path), loaded with all its libraries; nullptr with `error` set when it cannot be loaded.
 void* LoadModuleEntry(const char* file, const char* entry, std::string& error);
